@@ -1,0 +1,319 @@
+#include "platform/Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace halden {
+
+Value::Value(const char* s) : v_(std::string(s ? s : "")) {}
+Value::Value(std::string s) : v_(std::move(s)) {}
+Value::Value(std::string_view s) : v_(std::string(s)) {}
+Value::Value(bool b) : v_(b) {}
+Value::Value(int i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(long i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
+Value::Value(double d) : v_(d) {}
+Value::Value(Date d) : v_(d) {}
+Value::Value(Data d) : v_(std::make_shared<Data>(std::move(d))) {}
+Value::Value(Array a) : v_(std::make_shared<Array>(std::move(a))) {}
+Value::Value(Dict d) : v_(std::make_shared<Dict>(std::move(d))) {}
+
+namespace {
+
+// Moves the children of a container that nobody else shares onto the stack, leaving it
+// empty; answers whether anything was moved.
+bool takeChildren(std::shared_ptr<Array>& a, std::vector<Value>& stack) {
+    if (!a || a.use_count() != 1 || a->empty()) return false;
+    for (auto& v : *a) stack.push_back(std::move(v));
+    a->clear();
+    return true;
+}
+
+}  // namespace
+
+Value::~Value() {
+    // Only the owner of the last reference to a non-empty container takes it apart.
+    std::vector<Value> stack;
+    auto drain = [&stack](Storage& s) {
+        if (auto* a = std::get_if<std::shared_ptr<Array>>(&s)) {
+            takeChildren(*a, stack);
+        } else if (auto* d = std::get_if<std::shared_ptr<Dict>>(&s)) {
+            if (*d && d->use_count() == 1 && !(*d)->empty()) {
+                for (auto& key : (*d)->keys()) {
+                    if (Value* child = (*d)->find(key)) stack.push_back(std::move(*child));
+                }
+                (*d)->clear();
+            }
+        }
+    };
+    drain(v_);
+    while (!stack.empty()) {
+        Value top = std::move(stack.back());
+        stack.pop_back();
+        drain(top.v_);
+        // top now holds an empty container (or a scalar); its destructor does not recurse.
+    }
+}
+
+Value::Type Value::type() const { return static_cast<Type>(v_.index()); }
+
+const std::string* Value::string() const { return std::get_if<std::string>(&v_); }
+const Array* Value::array() const {
+    auto* p = std::get_if<std::shared_ptr<Array>>(&v_);
+    return p ? p->get() : nullptr;
+}
+const Dict* Value::dict() const {
+    auto* p = std::get_if<std::shared_ptr<Dict>>(&v_);
+    return p ? p->get() : nullptr;
+}
+const Data* Value::data() const {
+    auto* p = std::get_if<std::shared_ptr<Data>>(&v_);
+    return p ? p->get() : nullptr;
+}
+std::optional<bool> Value::boolean() const {
+    if (auto* b = std::get_if<bool>(&v_)) return *b;
+    return std::nullopt;
+}
+std::optional<std::int64_t> Value::integer() const {
+    if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
+    return std::nullopt;
+}
+std::optional<double> Value::real() const {
+    if (auto* i = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&v_)) return *d;
+    return std::nullopt;
+}
+std::optional<Date> Value::date() const {
+    if (auto* d = std::get_if<Date>(&v_)) return *d;
+    return std::nullopt;
+}
+
+Array* Value::mutableArray() {
+    auto* p = std::get_if<std::shared_ptr<Array>>(&v_);
+    if (!p) return nullptr;
+    if (p->use_count() > 1) *p = std::make_shared<Array>(**p);
+    return p->get();
+}
+Dict* Value::mutableDict() {
+    auto* p = std::get_if<std::shared_ptr<Dict>>(&v_);
+    if (!p) return nullptr;
+    if (p->use_count() > 1) *p = std::make_shared<Dict>(**p);
+    return p->get();
+}
+
+std::string Value::stringOr(std::string_view fallback) const {
+    if (auto* s = string()) return *s;
+    return std::string(fallback);
+}
+
+std::string Value::stringValue() const {
+    switch (type()) {
+    case Type::String: return *string();
+    case Type::Boolean: return *boolean() ? "1" : "0";
+    case Type::Integer: return std::to_string(*integer());
+    case Type::Real: {
+        double d = *real();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
+            return std::to_string(static_cast<long long>(d));
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", d);
+        return buf;
+    }
+    default: return "";
+    }
+}
+
+std::int64_t Value::intValue() const {
+    switch (type()) {
+    case Type::String: return std::strtoll(string()->c_str(), nullptr, 10);
+    case Type::Boolean: return *boolean() ? 1 : 0;
+    case Type::Integer: return *integer();
+    case Type::Real: {
+        double d = *real();
+        if (!std::isfinite(d)) return 0;
+        if (d >= 9.2e18) return INT64_MAX;
+        if (d <= -9.2e18) return INT64_MIN;
+        return static_cast<std::int64_t>(d);
+    }
+    default: return 0;
+    }
+}
+
+double Value::doubleValue() const {
+    switch (type()) {
+    case Type::String: return std::strtod(string()->c_str(), nullptr);
+    case Type::Boolean: return *boolean() ? 1 : 0;
+    case Type::Integer:
+    case Type::Real: return *real();
+    default: return 0;
+    }
+}
+
+bool Value::boolValue() const {
+    switch (type()) {
+    case Type::String: {
+        // Skips leading white space and an optional sign and zeros, like the platform.
+        const std::string& s = *string();
+        std::size_t i = 0;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        while (i < s.size() && s[i] == '0') ++i;
+        if (i >= s.size()) return false;
+        char c = s[i];
+        return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    case Type::Boolean: return *boolean();
+    case Type::Integer: return *integer() != 0;
+    case Type::Real: return *real() != 0;
+    default: return false;
+    }
+}
+
+const Value& Value::operator[](std::string_view key) const {
+    if (auto* d = dict()) return d->get(key);
+    return none();
+}
+
+const Value& Value::operator[](std::size_t index) const {
+    if (auto* a = array(); a && index < a->size()) return (*a)[index];
+    return none();
+}
+
+bool Value::operator==(const Value& other) const {
+    if (type() != other.type()) {
+        // Integers and reals of the same amount are equal, as platform numbers are.
+        if (isNumber() && other.isNumber()) return *real() == *other.real();
+        return false;
+    }
+    switch (type()) {
+    case Type::None: return true;
+    case Type::String: return *string() == *other.string();
+    case Type::Boolean: return *boolean() == *other.boolean();
+    case Type::Integer: return *integer() == *other.integer();
+    case Type::Real: return *real() == *other.real();
+    case Type::Date: return *date() == *other.date();
+    case Type::Data: return *data() == *other.data();
+    case Type::Array: return array() == other.array() || *array() == *other.array();
+    case Type::Dict: return dict() == other.dict() || *dict() == *other.dict();
+    }
+    return false;
+}
+
+std::string Value::describe() const {
+    switch (type()) {
+    case Type::None: return "(none)";
+    case Type::String: return "\"" + *string() + "\"";
+    case Type::Boolean: return *boolean() ? "true" : "false";
+    case Type::Integer:
+    case Type::Real: return stringValue();
+    case Type::Date: return "date(" + std::to_string(date()->secondsSince1970) + ")";
+    case Type::Data: return "data(" + std::to_string(data()->size()) + " bytes)";
+    case Type::Array: {
+        std::string out = "(";
+        bool first = true;
+        for (auto& v : *array()) {
+            out += first ? "" : ", ";
+            out += v.describe();
+            first = false;
+        }
+        return out + ")";
+    }
+    case Type::Dict: {
+        std::string out = "{";
+        bool first = true;
+        for (auto& [k, v] : *dict()) {
+            out += first ? "" : ", ";
+            out += k + " = " + v.describe();
+            first = false;
+        }
+        return out + "}";
+    }
+    }
+    return "";
+}
+
+const Value& Value::none() {
+    static const Value n;
+    return n;
+}
+
+Dict::Dict(std::initializer_list<Entry> entries) {
+    for (auto& e : entries) set(e.first, e.second);
+}
+
+const Value* Dict::find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+Value* Dict::find(std::string_view key) {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+const Value& Dict::get(std::string_view key) const {
+    const Value* v = find(key);
+    return v ? *v : Value::none();
+}
+
+std::optional<std::string> Dict::getString(std::string_view key) const {
+    const Value* v = find(key);
+    if (v && v->isString()) return *v->string();
+    return std::nullopt;
+}
+
+void Dict::set(std::string_view key, Value value) {
+    if (Value* v = find(key)) {
+        *v = std::move(value);
+        return;
+    }
+    index_.emplace(std::string(key), entries_.size());
+    entries_.emplace_back(std::string(key), std::move(value));
+}
+
+bool Dict::remove(std::string_view key) {
+    auto it = index_.find(std::string(key));
+    if (it == index_.end()) return false;
+    std::size_t pos = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+    reindexFrom(pos);
+    return true;
+}
+
+void Dict::clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+void Dict::merge(const Dict& other) {
+    for (auto& [k, v] : other) set(k, v);
+}
+
+std::vector<std::string> Dict::keys() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (auto& e : entries_) out.push_back(e.first);
+    return out;
+}
+
+bool Dict::operator==(const Dict& other) const {
+    // Order does not take part in equality, as with the platform's dictionaries.
+    if (size() != other.size()) return false;
+    for (auto& [k, v] : entries_) {
+        const Value* o = other.find(k);
+        if (!o || !(*o == v)) return false;
+    }
+    return true;
+}
+
+void Dict::reindexFrom(std::size_t first) {
+    for (std::size_t i = first; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+}
+
+}  // namespace halden

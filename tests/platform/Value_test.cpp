@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/PropertyList.h"
+#include "platform/Value.h"
+
+using namespace halden;
+
+TEST(Dict, KeepsInsertionOrderAndPlaceOnOverwrite) {
+    Dict d;
+    d.set("b", 1);
+    d.set("a", 2);
+    d.set("c", 3);
+    d.set("a", 4);
+    d.remove("b");
+    d.set("b", 5);
+    EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(d["a"], Value(4));
+    EXPECT_TRUE(d["missing"].isNone());
+}
+
+TEST(Value, CopiesAreIndependent) {
+    Value original(Array{Value("x")});
+    Value copy = original;
+    copy.mutableArray()->push_back(Value("y"));
+    EXPECT_EQ(original.array()->size(), 1u);
+    EXPECT_EQ(copy.array()->size(), 2u);
+}
+
+TEST(Value, DeepNestingFreesWithoutOverflow) {
+    Value v("leaf");
+    for (int i = 0; i < 200000; ++i) v = Value(Array{std::move(v)});
+    for (int i = 0; i < 1000; ++i) v = Value(Dict{{"k", std::move(v)}});
+    SUCCEED();  // destruction of v must not overflow the stack
+}
+
+TEST(PropertyList, RoundTripsEveryType) {
+    Dict d{{"s", "text é"}, {"t", true}, {"i", -42}, {"r", 2.5}, {"d", Data{0, 1, 255}},
+           {"date", Date{1700000000}}, {"a", Array{Value("x"), Value(1)}}, {"z", Dict{}}};
+    auto xml = PropertyList::toXml(Value(d));
+    ASSERT_TRUE(xml);
+    Value back = PropertyList::parse(*xml);
+    EXPECT_EQ(back, Value(d)) << back.describe();
+    EXPECT_EQ(back.dict()->keys(), d.keys());
+}
+
+TEST(PropertyList, GarbageGivesNone) {
+    for (const char* bytes : {"", "not a plist", "<?xml version=\"1.0\"?><plist><dict><key>a</key>",
+                              "bplist00\x01\x02"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_TRUE(PropertyList::parse(bytes).isNone());
+    }
+    EXPECT_TRUE(PropertyList::readFile("/nonexistent/file.plist").isNone());
+}
