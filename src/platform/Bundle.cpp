@@ -1,0 +1,212 @@
+#include "platform/Bundle.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Language.h"
+#include "platform/PropertyList.h"
+
+namespace fs = std::filesystem;
+
+namespace halden {
+namespace {
+
+std::map<std::string, ClassRegistry::Factory>& classes() {
+    static std::map<std::string, ClassRegistry::Factory> table;
+    return table;
+}
+
+std::map<std::string, std::weak_ptr<Bundle>>& byIdentifier() {
+    static std::map<std::string, std::weak_ptr<Bundle>> table;
+    return table;
+}
+
+std::shared_ptr<Bundle>& mainBundleSlot() {
+    static std::shared_ptr<Bundle> b;
+    return b;
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Folder names a language's resources may live in.
+std::vector<std::string> folderNamesFor(const std::string& code) {
+    static const std::map<std::string, std::string> legacy = {
+        {"en", "English"}, {"ja", "Japanese"}, {"fr", "French"}, {"de", "German"},
+        {"it", "Italian"}, {"es", "Spanish"},  {"nl", "Dutch"},
+    };
+    std::vector<std::string> names{code};
+    if (auto it = legacy.find(code); it != legacy.end()) names.push_back(it->second);
+    if (code == "zh-Hans") names.push_back("zh_CN");
+    if (code == "zh-Hant") names.push_back("zh_TW");
+    return names;
+}
+
+}  // namespace
+
+void ClassRegistry::registerClass(const std::string& name, Factory factory) { classes()[name] = std::move(factory); }
+
+std::shared_ptr<Object> ClassRegistry::create(const std::string& name) {
+    auto it = classes().find(name);
+    if (it == classes().end() || !it->second) return nullptr;
+    return it->second();
+}
+
+bool ClassRegistry::isRegistered(const std::string& name) { return classes().count(name) != 0; }
+
+Bundle::Bundle(std::string path) : path_(std::move(path)) {
+    Value info = PropertyList::readFile((fs::path(path_) / "Contents" / "Info.plist").string());
+    if (auto* d = info.dict()) info_ = *d;
+}
+
+std::shared_ptr<Bundle> Bundle::open(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_directory(path, ec)) return nullptr;
+    auto bundle = std::make_shared<Bundle>(fs::absolute(path, ec).lexically_normal().string());
+    std::string id = bundle->bundleIdentifier();
+    if (!id.empty()) byIdentifier()[id] = bundle;
+    return bundle;
+}
+
+std::shared_ptr<Bundle> Bundle::withIdentifier(const std::string& identifier) {
+    auto it = byIdentifier().find(identifier);
+    return it == byIdentifier().end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<Bundle> Bundle::mainBundle() { return mainBundleSlot(); }
+void Bundle::setMainBundle(std::shared_ptr<Bundle> bundle) { mainBundleSlot() = std::move(bundle); }
+
+std::string Bundle::bundleIdentifier() const { return info_["CFBundleIdentifier"].stringOr(); }
+std::string Bundle::resourcePath() const { return (fs::path(path_) / "Contents" / "Resources").string(); }
+std::string Bundle::plugInsPath() const { return (fs::path(path_) / "Contents" / "PlugIns").string(); }
+std::string Bundle::executablePath() const {
+    std::string exe = info_["CFBundleExecutable"].stringOr();
+    if (exe.empty()) return "";
+    return (fs::path(path_) / "Contents" / "Linux" / exe).string();
+}
+
+std::vector<std::string> Bundle::languageFolders() const {
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& code) {
+        for (auto& n : folderNamesFor(code)) {
+            std::string f = n + ".lproj";
+            if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+        }
+    };
+    for (auto& code : Language::preferredLanguages()) add(code);
+    std::string dev = info_["CFBundleDevelopmentRegion"].stringOr("en");
+    add(Language::languageCodeFromLocale(dev == "English" ? "en" : dev == "Japanese" ? "ja" : dev));
+    folders.push_back("Base.lproj");
+    return folders;
+}
+
+std::optional<std::string> Bundle::pathForResource(const std::string& name, const std::string& type,
+                                                   const std::string& subdirectory) const {
+    if (name.empty()) return std::nullopt;
+    std::string file = type.empty() ? name : name + "." + type;
+    for (auto& part : fs::path(file)) {
+        if (part == "..") return std::nullopt;  // a resource never lies outside the bundle
+    }
+    fs::path res = resourcePath();
+    fs::path direct = subdirectory.empty() ? res / file : res / subdirectory / file;
+    if (isFile(direct)) return direct.string();
+    for (auto& folder : languageFolders()) {
+        fs::path p = subdirectory.empty() ? res / folder / file : res / subdirectory / folder / file;
+        if (isFile(p)) return p.string();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Bundle::pathsForResourcesOfType(const std::string& type,
+                                                         const std::string& subdirectory) const {
+    std::vector<std::string> out;
+    fs::path dir = subdirectory.empty() ? fs::path(resourcePath()) : fs::path(resourcePath()) / subdirectory;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        if (type.empty() || ext == "." + type) out.push_back(it->path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const Dict& Bundle::stringTable(const std::string& table) const {
+    std::string language = Language::preferredLanguage();
+    auto it = tables_.find(table);
+    if (it != tables_.end() && it->second.first == language) return it->second.second;
+    Dict strings;
+    if (auto p = pathForResource(table, "strings")) {
+        Value v = PropertyList::readFile(*p);
+        if (auto* d = v.dict()) strings = *d;
+    }
+    auto& slot = tables_[table];
+    slot = {language, std::move(strings)};
+    return slot.second;
+}
+
+std::string Bundle::localizedString(const std::string& key, const std::string& table) const {
+    const Value& v = stringTable(table.empty() ? "Localizable" : table)[key];
+    if (auto* s = v.string()) return *s;
+    return key;
+}
+
+void Bundle::clearCaches() { tables_.clear(); }
+
+Bundle::LoadResult Bundle::load() {
+    if (loadResult_) return *loadResult_;
+    auto finish = [this](LoadResult r, std::string error = {}) {
+        loadResult_ = r;
+        loadError_ = std::move(error);
+        loaded_ = r == LoadResult::Loaded;
+        return r;
+    };
+    std::string exe = executablePath();
+    if (exe.empty() || !isFile(exe)) return finish(LoadResult::NoExecutable, "no executable at \"" + exe + "\"");
+    handle_ = dlopen(exe.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* err = dlerror();
+        return finish(LoadResult::NotLoadable, err ? err : "dlopen failed");
+    }
+    using EntryFn = const BundleEntry* (*)();
+    auto entryFn = reinterpret_cast<EntryFn>(dlsym(handle_, kBundleEntrySymbol));
+    if (!entryFn) return finish(LoadResult::NoEntryPoint, std::string("no symbol ") + kBundleEntrySymbol);
+    const BundleEntry* entry = entryFn();
+    if (!entry || entry->interfaceVersion != kBundleInterfaceVersion) {
+        return finish(LoadResult::WrongVersion,
+                      "interface version " + std::to_string(entry ? entry->interfaceVersion : -1) + ", expected " +
+                          std::to_string(kBundleInterfaceVersion));
+    }
+    if (entry->initialize && !entry->initialize()) return finish(LoadResult::Refused, "refused by its initialiser");
+    principalClass_ = entry->principalClassName ? entry->principalClassName : "";
+    if (!principalClass_.empty() && entry->create) ClassRegistry::registerClass(principalClass_, entry->create);
+    return finish(LoadResult::Loaded);
+}
+
+std::string Bundle::principalClassName() const {
+    if (!principalClass_.empty()) return principalClass_;
+    return info_["NSPrincipalClass"].stringOr();
+}
+
+std::shared_ptr<Object> Bundle::createPrincipalObject() {
+    if (load() != LoadResult::Loaded) return nullptr;
+    return ClassRegistry::create(principalClass_);
+}
+
+const char* describe(Bundle::LoadResult result) {
+    switch (result) {
+    case Bundle::LoadResult::Loaded: return "loaded";
+    case Bundle::LoadResult::NoExecutable: return "no executable";
+    case Bundle::LoadResult::NotLoadable: return "not loadable";
+    case Bundle::LoadResult::NoEntryPoint: return "no entry point";
+    case Bundle::LoadResult::WrongVersion: return "wrong interface version";
+    case Bundle::LoadResult::Refused: return "refused by its initialiser";
+    }
+    return "unknown";
+}
+
+}  // namespace halden

@@ -1,0 +1,63 @@
+#include "platform/Language.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace halden::Language {
+namespace {
+
+std::vector<std::string>& overridden() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+void addUnique(std::vector<std::string>& list, const std::string& code) {
+    if (!code.empty() && std::find(list.begin(), list.end(), code) == list.end()) list.push_back(code);
+}
+
+}  // namespace
+
+std::string languageCodeFromLocale(const std::string& locale) {
+    std::string name = locale.substr(0, locale.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX") return "en";
+    std::replace(name.begin(), name.end(), '-', '_');
+    std::string lang = name.substr(0, name.find('_'));
+    std::string region = name.find('_') == std::string::npos ? "" : name.substr(name.find('_') + 1);
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lang == "zh") {
+        if (region == "TW" || region == "HK" || region == "MO" || region == "Hant") return "zh-Hant";
+        return "zh-Hans";
+    }
+    return lang;
+}
+
+std::vector<std::string> preferredLanguages() {
+    if (!overridden().empty()) return overridden();
+    std::vector<std::string> out;
+    // LANGUAGE is a colon-separated list and counts only when a locale is set at all.
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    const char* single = (lcAll && *lcAll) ? lcAll : (lcMessages && *lcMessages) ? lcMessages : lang;
+    const char* language = std::getenv("LANGUAGE");
+    if (language && *language && single && *single && std::string(single) != "C") {
+        std::string list = language;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            if (end > start) addUnique(out, languageCodeFromLocale(list.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    if (single && *single) addUnique(out, languageCodeFromLocale(single));
+    if (out.empty()) out.push_back("en");
+    return out;
+}
+
+std::string preferredLanguage() { return preferredLanguages().front(); }
+
+void setPreferredLanguages(std::vector<std::string> languages) { overridden() = std::move(languages); }
+
+}  // namespace halden::Language
