@@ -1,0 +1,85 @@
+// AppPreference: the process-wide preference services of the plug-in and its option panes:
+// the application information (resource "miscellaneous.plist" of the plug-in bundle, keyed
+// by the bundle's CFBundleName), the preference folders, the favourite and profile
+// listings and pop-ups, profile files, and three fixed answers.
+//
+// Folders on Linux: base / "ORVANE" / product folder / sub folder / kind, where the base
+// is $XDG_CONFIG_HOME (default ~/.config) for "favorite" and the setting
+// "machine-preferences-folder" (default /etc/xdg) for "profile", "SpotColor" and
+// "SpotColorDataUser".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/TextEncoding.h"
+#include "platform/Value.h"
+
+namespace halden {
+
+class Bundle;
+
+// The folder kinds (last path components of the preference folders).
+inline constexpr const char* kFavoriteFolderKind = "favorite";
+inline constexpr const char* kProfileFolderKind = "profile";
+inline constexpr const char* kSpotColorFolderKind = "SpotColor";
+inline constexpr const char* kSpotColorDataUserFolderKind = "SpotColorDataUser";
+
+// Index of the first favourite in the favourites pop-up (default entry, separator, ...).
+extern const int kFavoriteListOffset;
+
+class AppPreference {
+public:
+    static AppPreference& sharedInstance();
+
+    // 9: the device type written to and required of favourite files.
+    int destinationIotType() const { return 9; }
+    // The encoding of the print server's files: UTF-8.
+    TextEncoding stringEncodingForServer() const { return TextEncoding::UTF8; }
+    // True when the first preferred language is "Japanese" or "ja"; computed once per
+    // process.
+    bool isJapanesePreferred() const;
+
+    // Values of the application information for appName (none: the plug-in bundle's
+    // CFBundleName). nullopt when the information or the key is missing (the missing
+    // information logs "##### fail to retrieve infomations dictionary").
+    std::optional<std::string> convertTableFileNameWithAppName(const std::optional<std::string>& appName = std::nullopt) const;
+    std::optional<std::string> panesTreeFileNameWithAppName(const std::optional<std::string>& appName = std::nullopt) const;
+    std::optional<std::string> ppdFileNameWithAppName(const std::optional<std::string>& appName = std::nullopt) const;
+
+    // The one folder of each kind, created (mode 0775) when createIfNeed is set and
+    // nothing exists there. Empty when the base folder cannot be found.
+    std::vector<std::string> favoriteFolderPathArray(bool createIfNeed) const;
+    std::vector<std::string> profileFolderPathArray(bool createIfNeed) const;
+    std::vector<std::string> spotColorFolderPathArray(bool createIfNeed) const;
+    std::vector<std::string> spotColorDataUserFolderPathArray(bool createIfNeed) const;
+
+    // The first path of the matching array, or the user's home folder when it is empty.
+    std::string firstProfileFolder(bool createIfNeed) const;
+    std::string firstSpotColorFolder(bool createIfNeed) const;
+    std::string firstSpotColorDataUserFolder(bool createIfNeed) const;
+
+    // Full paths of every visible ".pfj" file of the favourite folders (created when
+    // needed), in listing order.
+    std::vector<std::string> arrayForFavoritePath() const;
+
+    // Writes the favourite name.pfj into the first favourite folder, replacing one of that
+    // name. Answers its path, or nullopt when name or content is missing, the name is no
+    // plain file name ("", ".", "..", or holding "/" or NUL), or the write failed (the
+    // file on disk is then unchanged).
+    std::optional<std::string> saveFavoriteOnFavoriteDirectoryCommentContent(
+        const std::optional<std::string>& name, const std::optional<std::string>& comment,
+        const std::optional<Dict>& content) const;
+
+    // The key = value lines of a profile file (UTF-8, else code page 850). nullopt for a
+    // missing or empty path and for a file that decodes in neither (logged). Throws
+    // Exception("File not found", "<path> not found") when no file is at the path.
+    std::optional<Dict> profileDictionaryWithContentsOfFile(const std::optional<std::string>& path) const;
+
+private:
+    AppPreference() = default;
+};
+
+}  // namespace halden
