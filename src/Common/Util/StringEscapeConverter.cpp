@@ -1,0 +1,45 @@
+#include "Common/Util/StringEscapeConverter.h"
+
+namespace halden {
+namespace {
+
+// One walk over text: from and to select the rule sides that are matched and written.
+std::string convert(std::string_view text, const std::vector<StringEscapeConverter::Rule>& rules,
+                    std::string StringEscapeConverter::Rule::*from, std::string StringEscapeConverter::Rule::*to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const StringEscapeConverter::Rule* hit = nullptr;
+        for (const auto& rule : rules) {
+            if (text.compare(pos, (rule.*from).size(), rule.*from) == 0) {
+                hit = &rule;
+                break;
+            }
+        }
+        if (!hit) {
+            out.push_back(text[pos++]);
+            continue;
+        }
+        out += hit->*to;
+        pos += (hit->*from).size();
+    }
+    return out;
+}
+
+}  // namespace
+
+void StringEscapeConverter::replaceTo(std::string_view original, std::string_view escaped) {
+    if (original.empty() || escaped.empty()) return;
+    replacePattern_.push_back({std::string(original), std::string(escaped)});
+}
+
+std::string StringEscapeConverter::escape(std::string_view text) const {
+    return convert(text, replacePattern_, &Rule::original, &Rule::escaped);
+}
+
+std::string StringEscapeConverter::unEscape(std::string_view text) const {
+    return convert(text, replacePattern_, &Rule::escaped, &Rule::original);
+}
+
+}  // namespace halden
