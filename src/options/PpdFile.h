@@ -33,10 +33,6 @@
 
 namespace halden {
 
-namespace detail {
-struct PpdCache;
-}
-
 class PpdFileExt;
 
 class PpdFile {
@@ -109,7 +105,6 @@ private:
     ppd_file_t* ppdFile_ = nullptr;
     TextEncoding stringEncoding_ = TextEncoding::ASCII;
     bool isOpendBySelf_ = false;
-    std::unique_ptr<detail::PpdCache> cache_;
 };
 
 class PpdFileExt : public PpdFile {
