@@ -113,6 +113,8 @@ private:
         bool v6 = address.find(':') != std::string::npos;
         int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
+        int on = 1;  // a port left in TIME_WAIT by an earlier run may be taken again
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_storage ss{};
         socklen_t len;
         if (v6) {
