@@ -43,7 +43,7 @@ TextEncoding PpdFile::encodingForLanguage(const char* languageEncoding, const ch
 }
 
 PpdFile::PpdFile(ppd_file_t* ppd, bool openedBySelf)
-    : ppdFile_(ppd), isOpendBySelf_(openedBySelf && ppd != nullptr) {
+    : ppdFile_(ppd), isOpendBySelf_(openedBySelf && ppd != nullptr), cache_(std::make_unique<detail::PpdCache>()) {
     if (ppdFile_) stringEncoding_ = encodingForLanguage(ppdFile_->lang_encoding, ppdFile_->lang_version);
 }
 

@@ -33,6 +33,10 @@
 
 namespace halden {
 
+namespace detail {
+struct PpdCache;
+}
+
 class PpdFileExt;
 
 class PpdFile {
@@ -105,6 +109,7 @@ private:
     ppd_file_t* ppdFile_ = nullptr;
     TextEncoding stringEncoding_ = TextEncoding::ASCII;
     bool isOpendBySelf_ = false;
+    std::unique_ptr<detail::PpdCache> cache_;  // decoded choice keywords, per option
 };
 
 class PpdFileExt : public PpdFile {

@@ -6,17 +6,6 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace halden::detail {
-namespace {
-
-bool isAscii(const char* s, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool isLookupKeyword(const std::string& keyword) {
     if (keyword.empty() || keyword.size() > kPpdMaxKeywordLength) return false;
     for (char c : keyword) {
@@ -25,28 +14,26 @@ bool isLookupKeyword(const std::string& keyword) {
     return true;
 }
 
-std::optional<std::string> decodePpdString(const char* s, std::size_t maxLength, TextEncoding encoding) {
-    if (!s) return std::nullopt;
-    std::size_t length = strnlen(s, maxLength);
-    // Every encoding of the table reads plain ASCII as itself, so the common case needs
-    // no converter at all.
-    if (isAscii(s, length)) return std::string(s, length);
-    std::string_view bytes(s, length);
-    switch (encoding) {
-    case TextEncoding::ASCII:
-        return std::nullopt;
-    case TextEncoding::UTF8:
-        if (!Encoding::isValidUtf8(bytes)) return std::nullopt;
-        return std::string(bytes);
-    default:
-        return Encoding::decode(bytes, encoding);
-    }
+bool isPlainText(std::string_view bytes, TextEncoding encoding) {
+    // The high-bit test runs over the whole length without an early exit, so that it
+    // vectorises.
+    unsigned char high = 0;
+    for (char c : bytes) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) return true;
+    return encoding == TextEncoding::UTF8 && Encoding::isValidUtf8(bytes);
+}
+
+std::optional<std::string> convertText(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::ASCII || encoding == TextEncoding::UTF8) return std::nullopt;
+    return Encoding::decode(bytes, encoding);
 }
 
 Value choiceValue(const ppd_option_t& option, const char* choice, std::size_t maxLength, TextEncoding encoding) {
     if (!choice) return Value();
     if (option.ui == PPD_UI_BOOLEAN) return Value(std::strncmp(choice, "True", maxLength) == 0);
-    auto decoded = decodePpdString(choice, maxLength, encoding);
+    std::string_view bytes = ppdBytes(choice, maxLength);
+    if (isPlainText(bytes, encoding)) return Value(std::string(bytes));
+    auto decoded = convertText(bytes, encoding);
     if (!decoded) return Value();
     return Value(std::move(*decoded));
 }

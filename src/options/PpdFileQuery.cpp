@@ -12,6 +12,10 @@ namespace halden {
 using detail::decodePpdField;
 using detail::findOption;
 
+namespace {
+const std::string kUndecodable = detail::kUndecodableKeyword;
+}  // namespace
+
 bool PpdFile::isExists(const std::string& mainKeyword) const { return findOption(ppdFile_, mainKeyword) != nullptr; }
 
 bool PpdFile::isExistsOptionKeyword(const std::string& mainKeyword, const std::string& optionKeyword) const {
@@ -26,12 +30,14 @@ bool PpdFile::isExistsOptionKeyword(const std::string& mainKeyword, const std::s
 std::optional<std::vector<std::string>> PpdFile::optionKeywords(const std::string& mainKeyword) const {
     const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
     if (!option) return std::nullopt;
-    std::vector<std::string> keywords;
-    if (!option->choices) return keywords;
-    keywords.reserve(static_cast<std::size_t>(option->num_choices));
-    for (int i = 0; i < option->num_choices; ++i) {
-        keywords.push_back(decodePpdField(option->choices[i].choice, stringEncoding_)
-                               .value_or(detail::kUndecodableKeyword));
+    auto [entry, isNew] = cache_->optionKeywords.try_emplace(option);
+    std::vector<std::string>& keywords = entry->second;
+    if (isNew && option->choices) {
+        keywords.reserve(static_cast<std::size_t>(option->num_choices));
+        for (int i = 0; i < option->num_choices; ++i) {
+            if (!detail::appendPpdField(keywords, option->choices[i].choice, stringEncoding_))
+                keywords.push_back(kUndecodable);
+        }
     }
     return keywords;
 }
@@ -44,11 +50,8 @@ std::optional<std::vector<std::string>> PpdFile::optionAliases(const std::string
     aliases.reserve(static_cast<std::size_t>(option->num_choices));
     for (int i = 0; i < option->num_choices; ++i) {
         const ppd_choice_t& choice = option->choices[i];
-        if (auto text = decodePpdField(choice.text, stringEncoding_)) {
-            aliases.push_back(std::move(*text));
-            continue;
-        }
-        aliases.push_back(decodePpdField(choice.choice, stringEncoding_).value_or(detail::kUndecodableKeyword));
+        if (detail::appendPpdField(aliases, choice.text, stringEncoding_)) continue;
+        if (!detail::appendPpdField(aliases, choice.choice, stringEncoding_)) aliases.push_back(kUndecodable);
     }
     return aliases;
 }
