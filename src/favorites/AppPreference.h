@@ -20,6 +20,10 @@
 namespace halden {
 
 class Bundle;
+namespace ui {
+class Image;
+class PopUpButton;
+}  // namespace ui
 
 // The folder kinds (last path components of the preference folders).
 inline constexpr const char* kFavoriteFolderKind = "favorite";
@@ -28,7 +32,7 @@ inline constexpr const char* kSpotColorFolderKind = "SpotColor";
 inline constexpr const char* kSpotColorDataUserFolderKind = "SpotColorDataUser";
 
 // Index of the first favourite in the favourites pop-up (default entry, separator, ...).
-extern const int kFavoriteListOffset;
+inline constexpr int kFavoriteListOffset = 2;
 
 class AppPreference {
 public:
@@ -78,8 +82,29 @@ public:
     // Exception("File not found", "<path> not found") when no file is at the path.
     std::optional<Dict> profileDictionaryWithContentsOfFile(const std::optional<std::string>& path) const;
 
+    // Fills the pop-up with the default entry ("DefaultFavorite", represented object "")
+    // and, after a separator, every favourite (title its name, represented object its
+    // path), and selects the first item.
+    void buildFavoritePopup(ui::PopUpButton& popup) const;
+    // Fills the pop-up with "none" (represented object "") and, after a separator, every
+    // readable profile (title the file name without extension, represented object its
+    // path); selects the item titled selectTitle (none selected when no item has it), or
+    // the first item when no title is given. Creates the three machine-wide folders.
+    void buildProfilePopupSelectTitle(ui::PopUpButton& popup, const std::optional<std::string>& selectTitle) const;
+
+    // The plug-in bundle's resource "Classic.icns"; null when missing.
+    std::shared_ptr<ui::Image> clasicIcon() const;
+
+    // The plug-in bundle the information comes from: the registered principal bundle.
+    static std::shared_ptr<Bundle> plugInBundle();
+
 private:
     AppPreference() = default;
 };
+
+namespace detail {
+// Forgets the cached answer of isJapanesePreferred (tests that switch languages).
+void forgetJapanesePreferred();
+}  // namespace detail
 
 }  // namespace halden

@@ -53,7 +53,7 @@ public:
     // Writes version 2, device type 9, the comment and the options to path, through a
     // temporary file in the same folder renamed over path, so a failure leaves any older
     // file untouched. Answers whether the favourite was written: false for an empty path,
-    // no options, a key holding "=", a value holding a tab or line feed, a comment holding
+    // no (or empty) options, a key holding "=", a value holding a tab or line feed, a comment holding
     // a line feed, text the local encoding cannot represent, or an I/O error.
     bool writeToFile(const std::string& path) const;
 

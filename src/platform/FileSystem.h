@@ -21,8 +21,8 @@ bool isDirectory(const std::string& path);
 std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path, std::string* error = nullptr);
 
 // Creates path and every missing parent, each with mode 0775 set explicitly so the
-// process's umask does not narrow it. A prefix that is a directory (not followed through a
-// symbolic link) is left alone. Errors are ignored and the walk goes on; the answer is
+// process's umask does not narrow it. Whatever exists already (a folder, or a symbolic link
+// to one) is left as it is. Errors are ignored and the walk goes on; the answer is
 // whether path is a directory afterwards.
 bool createDirectoryRecursively(const std::string& path);
 

@@ -1,0 +1,115 @@
+// halden favorite / halden profile: favourite and profile files.
+//
+//   halden favorite read FILE
+//       prints {"version": 2, "iotType": 9, "encoding": 0, "comment": "...", "options": {...}}
+//       (comment null when the file has no comment line); exits 1 when the file does not
+//       read as a favourite.
+//   halden favorite write FILE [--comment TEXT]
+//       reads the options as a JSON object of strings, integers and booleans from standard
+//       input and writes them as the favourite FILE in the local encoding of the preferred
+//       language; prints {"path": FILE}. Exits 1 when the favourite cannot be written (the
+//       file on disk is then unchanged).
+//   halden profile read FILE
+//       prints the key-value pairs of the profile FILE as a JSON object; exits 1 when the
+//       file is missing or does not decode.
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <iterator>
+
+#include "Commands.h"
+#include "favorites/AppPreference.h"
+#include "favorites/FavoriteFile.h"
+#include "platform/Exception.h"
+
+namespace halden::cli {
+namespace {
+
+using nlohmann::json;
+
+json toJson(const Dict& dict) {
+    json out = json::object();
+    for (const auto& [key, value] : dict) out[key] = value.stringValue();
+    return out;
+}
+
+// The options of the JSON object; nullopt when it holds anything but strings, integers
+// and booleans.
+std::optional<Dict> optionsFromJson(const json& in) {
+    if (!in.is_object()) return std::nullopt;
+    Dict options;
+    for (const auto& [key, value] : in.items()) {
+        if (value.is_string()) options.set(key, Value(value.get<std::string>()));
+        else if (value.is_boolean()) options.set(key, Value(value.get<bool>()));
+        else if (value.is_number_integer()) options.set(key, Value(value.get<long long>()));
+        else return std::nullopt;
+    }
+    return options;
+}
+
+int readFavorite(const std::string& path) {
+    FavoriteFile favorite(path);
+    if (!favorite.options()) fail("\"" + path + "\" does not read as a favourite");
+    json out = {{"version", favorite.version()},
+                {"iotType", favorite.iotType()},
+                {"encoding", favorite.encoding()},
+                {"comment", favorite.comment() ? json(*favorite.comment()) : json(nullptr)},
+                {"options", toJson(*favorite.options())}};
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}
+
+int writeFavorite(const std::string& path, const std::optional<std::string>& comment) {
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    json parsed = json::parse(input, nullptr, false);
+    if (parsed.is_discarded()) fail("standard input is no JSON");
+    auto options = optionsFromJson(parsed);
+    if (!options) fail("the options must be a JSON object of strings, integers and booleans");
+    FavoriteFile favorite;
+    favorite.setOptions(options);
+    favorite.setComment(comment);
+    if (!favorite.writeToFile(path)) fail("cannot write the favourite \"" + path + "\"");
+    std::cout << json{{"path", path}}.dump(2) << "\n";
+    return 0;
+}
+
+int readProfile(const std::string& path) {
+    std::optional<Dict> profile;
+    try {
+        profile = AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
+    } catch (const Exception& e) {
+        fail(e.reason());
+    }
+    if (!profile) fail("\"" + path + "\" does not read as a profile");
+    std::cout << toJson(*profile).dump(2) << "\n";
+    return 0;
+}
+
+Registrar favoriteCommand([](CLI::App& app) {
+    auto* favorite = app.add_subcommand("favorite", "Read and write favourite files");
+    favorite->require_subcommand(1);
+
+    auto* read = favorite->add_subcommand("read", "Print a favourite file as JSON");
+    static std::string readPath;
+    read->add_option("FILE", readPath, "the favourite file")->required();
+    read->callback([] { exitWith(readFavorite(readPath)); });
+
+    auto* write = favorite->add_subcommand("write", "Write the JSON options on standard input as a favourite");
+    static std::string writePath;
+    static std::optional<std::string> comment;
+    write->add_option("FILE", writePath, "the favourite file")->required();
+    write->add_option("--comment", comment, "the favourite's comment");
+    write->callback([] { exitWith(writeFavorite(writePath, comment)); });
+});
+
+Registrar profileCommand([](CLI::App& app) {
+    auto* profile = app.add_subcommand("profile", "Read profile files");
+    profile->require_subcommand(1);
+    auto* read = profile->add_subcommand("read", "Print a profile file as JSON");
+    static std::string path;
+    read->add_option("FILE", path, "the profile file")->required();
+    read->callback([] { exitWith(readProfile(path)); });
+});
+
+}  // namespace
+}  // namespace halden::cli
