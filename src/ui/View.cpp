@@ -9,14 +9,12 @@ namespace halden::ui {
 View::View(Rect frame) : frame_(frame) {}
 
 View::~View() {
-    for (auto& sub : subviews_) sub->superview_.reset();
+    for (auto& sub : subviews_) sub->superview_ = nullptr;
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const {
-    for (const View* v = this; v; ) {
+    for (const View* v = this; v; v = v->superview_) {
         if (v->hidden_) return true;
-        auto parent = v->superview_.lock();
-        v = parent.get();
     }
     return false;
 }
@@ -24,13 +22,13 @@ bool View::isHiddenOrHasHiddenAncestor() const {
 void View::addSubview(const std::shared_ptr<View>& view) {
     if (!view || view.get() == this) return;
     view->removeFromSuperview();
-    view->superview_ = weak_from_this();
+    view->superview_ = this;
     subviews_.push_back(view);
 }
 
 void View::removeFromSuperview() {
-    auto parent = superview_.lock();
-    superview_.reset();
+    View* parent = superview_;
+    superview_ = nullptr;
     if (!parent) return;
     auto& list = parent->subviews_;
     list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == this; }),
@@ -40,19 +38,19 @@ void View::removeFromSuperview() {
 void View::removeAllSubviews() {
     auto list = std::move(subviews_);
     subviews_.clear();
-    for (auto& v : list) v->superview_.reset();
+    for (auto& v : list) v->superview_ = nullptr;
 }
 
 std::shared_ptr<Window> View::window() const {
     const View* root = this;
-    for (auto parent = superview_.lock(); parent; parent = parent->superview_.lock()) root = parent.get();
+    while (root->superview_) root = root->superview_;
     return root->window_ ? root->window_->weak_from_this().lock() : nullptr;
 }
 
 bool View::isDescendantOf(const View& view) const {
     if (this == &view) return true;
-    for (auto parent = superview_.lock(); parent; parent = parent->superview_.lock()) {
-        if (parent.get() == &view) return true;
+    for (const View* parent = superview_; parent; parent = parent->superview_) {
+        if (parent == &view) return true;
     }
     return false;
 }

@@ -57,7 +57,7 @@ public:
     virtual void addSubview(const std::shared_ptr<View>& view);
     void removeFromSuperview();
     void removeAllSubviews();
-    std::shared_ptr<View> superview() const { return superview_.lock(); }
+    std::shared_ptr<View> superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
     // The window whose content view is the root of this view's tree, or null.
     std::shared_ptr<Window> window() const;
     // True when view is this view or lies below it.
@@ -88,13 +88,15 @@ public:
 
     // The multi-line state of this view and everything below it.
     std::string dumpTree() const;
+    // Appends this view's dump, indented by depth levels (views that show other views
+    // outside their subviews call it for them).
+    void dumpInto(std::string& out, int depth) const;
 
 protected:
     // Appends "key=value" parts describing this view's own state (after the frame).
     virtual void describeState(std::vector<std::string>& parts) const;
     // Views that show other views outside their subviews (tab items) add them here.
     virtual void dumpChildren(std::string& out, int depth) const;
-    void dumpInto(std::string& out, int depth) const;
 
 private:
     friend class Window;
@@ -105,7 +107,7 @@ private:
     std::string identifier_;
     FocusRingType focusRingType_ = FocusRingType::Default;
     std::vector<std::shared_ptr<View>> subviews_;
-    std::weak_ptr<View> superview_;
+    View* superview_ = nullptr;  // the owner; cleared when it goes away
     Window* window_ = nullptr;  // set on a window's content view only, cleared by the window
     bool needsDisplay_ = false;
     int displayCount_ = 0;

@@ -134,6 +134,9 @@ public:
     // The button with key equivalent "\r" (default) or "\x1b" (cancel), or null.
     std::shared_ptr<Button> buttonWithKeyEquivalent(const std::string& key) const;
 
+    // Called once by the window-description loader after the description is bound.
+    virtual void awakeFromNib() {}
+
     // "Window "title" (x, y, w, h) ..." followed by the content view's tree.
     std::string dumpTree() const;
 
