@@ -506,7 +506,7 @@ TEST(PpdFileSample, BundledPpdServesTheMainPane) {
     EXPECT_TRUE(ppd->isExistsOptionKeyword("ColorModel", "CMYK2"));
     EXPECT_EQ(ppd->defaultOptionChoice("PagePrintOnCenter"), Value(false));
     ppd->markOptionForOptionKeyword("QVMediaType", "Transparency");
-    EXPECT_GT(ppd->markOptionForOptionKeyword("DuplexMode", "LongEdge"), 0);
+    EXPECT_GT(ppd->markOptionForOptionKeyword("DuplexMode", "DuplexNoTumble"), 0);
 }
 
 }  // namespace
