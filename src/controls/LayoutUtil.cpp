@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/TeskUI.h"
+
 namespace halden {
 
 LayoutRange LayoutUtil::_IntersectionRange(LayoutRange a, LayoutRange b) {
@@ -18,10 +20,15 @@ LayoutRange LayoutUtil::_UnionRange(LayoutRange a, LayoutRange b) {
     return LayoutRange{start, end - start};
 }
 
+bool LayoutUtil::isViewHidden(const ui::View& view) {
+    if (const auto* control = dynamic_cast<const TeskUI*>(&view)) return control->isHidden();
+    return view.isHidden();
+}
+
 LayoutUtil::Views LayoutUtil::visibleSubViews(const ui::View& view) {
     Views out;
     for (const auto& v : view.subviews()) {
-        if (!v->isHidden()) out.push_back(v);
+        if (!isViewHidden(*v)) out.push_back(v);
     }
     return out;
 }

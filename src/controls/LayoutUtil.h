@@ -28,6 +28,9 @@ public:
     // From the smallest location to the largest end.
     static LayoutRange _UnionRange(LayoutRange a, LayoutRange b);
 
+    // Whether a view counts as hidden: a declarative control answers from its
+    // sub-controls (it hides them, never its own view), any other view by its flag.
+    static bool isViewHidden(const ui::View& view);
     // The subviews of view that are not hidden, in order.
     static Views visibleSubViews(const ui::View& view);
     // Moves each view's origin by (dx, dy).

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "controls/LayoutUtil.h"
+#include "controls/TeskUI.h"
+#include "controls/TeskUITestSupport.h"
 
 namespace halden {
 namespace {
@@ -49,6 +51,17 @@ TEST(LayoutUtil, CloseViewsBelowTheTarget) {
     EXPECT_EQ(s.d->frame(), ui::Rect(10, 150.7 - 8 - 90, 100, 40));
     LayoutUtil::moveViews({s.d}, 5, -2);
     EXPECT_EQ(s.d->frame().origin, (ui::Point{15, 150.7 - 8 - 92}));
+}
+
+TEST(LayoutUtil, DeclarativeControlsCountAsHiddenBySubControls) {
+    auto container = std::make_shared<ui::View>(ui::Rect(0, 0, 400, 300));
+    auto shown = controls_test::buildControl(controls_test::plistDict(
+        "<key>mainKeyword</key><string>A</string><key>control_type</key><string>PopupButton</string>"));
+    auto hidden = controls_test::buildControl(controls_test::plistDict(
+        "<key>mainKeyword</key><string>B</string><key>control_type</key><string>PopupButton</string><key>isHidden</key><true/>"));
+    container->addSubview(shown);
+    container->addSubview(hidden);
+    EXPECT_EQ(LayoutUtil::visibleSubViews(*container), (LayoutUtil::Views{shown}));
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 namespace halden {
 namespace {
 
-using testing::buildControl;
-using testing::listing;
-using testing::plistDict;
-using testing::PostRecord;
+using controls_test::buildControl;
+using controls_test::listing;
+using controls_test::plistDict;
+using controls_test::PostRecord;
 
 TEST(TeskUIBuild, FramesOfEveryType) {
     struct Case {

@@ -15,7 +15,7 @@
 #include "ui/Button.h"
 #include "ui/TextField.h"
 
-namespace halden::testing {
+namespace halden::controls_test {
 
 // The body of a <dict> as a dictionary.
 inline Dict plistDict(const std::string& body) {
@@ -74,4 +74,4 @@ inline std::string listing(const ui::View& view) {
     return out;
 }
 
-}  // namespace halden::testing
+}  // namespace halden::controls_test

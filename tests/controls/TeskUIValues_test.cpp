@@ -24,9 +24,9 @@
 namespace halden {
 namespace {
 
-using testing::buildControl;
-using testing::plistDict;
-using testing::PostRecord;
+using controls_test::buildControl;
+using controls_test::plistDict;
+using controls_test::PostRecord;
 
 const char* kTwoChoices =
     "<key>choices</key><array><dict><key>choice</key><string>True</string><key>text</key><string>On</string></dict>"
@@ -287,7 +287,7 @@ TEST(TeskUIValues, UIDescriptionFileLookup) {
     EXPECT_TRUE(file->contains("Host"));
 
     EXPECT_EQ(TeskUI::uiDescriptionFilePath(nullptr), std::nullopt);
-    auto sample = testing::sampleBundle();
+    auto sample = controls_test::sampleBundle();
     EXPECT_EQ(TeskUI::uiDescriptionFilePath(sample.get()),
               std::filesystem::path(HALDEN_SOURCE_DIR "/resources/Halden.plugin/Contents/Resources/UISetting.plist")
                   .lexically_normal()
@@ -298,7 +298,7 @@ TEST(TeskUIValues, TextsComeFromThePaneBundlesUITable) {
     const char* previous = std::getenv("LANGUAGE");
     std::string saved = previous ? previous : "";
     ::setenv("LANGUAGE", "ja", 1);
-    testing::sampleBundle()->clearCaches();
+    controls_test::sampleBundle()->clearCaches();
     auto c = buildControl(plistDict(R"(<key>mainKeyword</key><string>Fold</string><key>control_type</key><string>PopupButton</string>
         <key>text</key><string>Fold</string><key>text_Finishing</key><string>Z-Fold</string><key>text_for_message</key><string>Staple</string>
         <key>choices</key><array><dict><key>choice</key><string>Z</string><key>text</key><string>Z-Fold</string></dict>
@@ -313,7 +313,7 @@ TEST(TeskUIValues, TextsComeFromThePaneBundlesUITable) {
     } else {
         ::unsetenv("LANGUAGE");
     }
-    testing::sampleBundle()->clearCaches();
+    controls_test::sampleBundle()->clearCaches();
 }
 
 }  // namespace
