@@ -2,11 +2,15 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace halden::PropertyList {
 namespace {
@@ -41,22 +45,24 @@ bool fromPlist(plist_t node, int depth, Value& out) {
         out = Value(d);
         return true;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // Read in place: a device list holds hundreds of thousands of strings.
+        uint64_t len = 0;
+        const char* s = plist_get_string_ptr(node, &len);
+        out = Value(s ? std::string(s, len) : std::string());
+        return true;
+    }
     case PLIST_KEY: {
         char* s = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_val(node, &s);
-        else plist_get_key_val(node, &s);
+        plist_get_key_val(node, &s);
         out = Value(std::string(s ? s : ""));
         std::free(s);
         return true;
     }
     case PLIST_DATA: {
-        char* d = nullptr;
         uint64_t len = 0;
-        plist_get_data_val(node, &d, &len);
-        Data data(reinterpret_cast<uint8_t*>(d), reinterpret_cast<uint8_t*>(d) + (d ? len : 0));
-        std::free(d);
-        out = Value(std::move(data));
+        const auto* d = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &len));
+        out = Value(d ? Data(d, d + len) : Data());
         return true;
     }
     case PLIST_DATE: {
@@ -67,13 +73,17 @@ bool fromPlist(plist_t node, int depth, Value& out) {
     }
     case PLIST_ARRAY: {
         Array arr;
-        uint32_t n = plist_array_get_size(node);
-        arr.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            Value v;
-            if (!fromPlist(plist_array_get_item(node, i), depth + 1, v)) return false;
-            arr.push_back(std::move(v));
+        arr.reserve(plist_array_get_size(node));
+        plist_array_iter it = nullptr;
+        plist_array_new_iter(node, &it);
+        bool ok = true;
+        for (plist_t item = nullptr; ok && it;) {
+            plist_array_next_item(node, it, &item);
+            if (!item) break;
+            ok = fromPlist(item, depth + 1, arr.emplace_back());
         }
+        std::free(it);
+        if (!ok) return false;
         out = Value(std::move(arr));
         return true;
     }
@@ -151,10 +161,185 @@ plist_t toPlist(const Value& v, int depth) {
     return nullptr;
 }
 
+// ---- Pre-scan ------------------------------------------------------------------------
+//
+// libplist builds its tree recursively from binary input and frees every tree
+// recursively, so input nested many thousands of levels deep overflows the stack inside
+// the library before fromPlist() could refuse it. Binary input also names shared objects
+// by reference, and libplist copies a shared object at every reference: a few hundred
+// bytes can stand for more nodes than memory holds. The scans below look at the bytes
+// without recursion and refuse such input before libplist sees it. Their bounds lie a
+// little above kMaxDepth, so they never refuse what fromPlist() would accept.
+
+// Nesting the scans allow: the container depth fromPlist() accepts, the <plist> element
+// and a leaf element, with room to spare.
+constexpr std::size_t kScanDepthLimit = kMaxDepth + 8;
+// Nodes a binary list may expand to once every reference is copied. A list without
+// sharing holds at most a few million objects in the largest device list (16 MiB).
+constexpr std::uint64_t kMaxExpandedNodes = std::uint64_t{1} << 23;
+
+bool isBinary(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "bplist00", 8) == 0; }
+
+// The element nesting of XML text, counted the way libplist's own reader walks it:
+// processing instructions, comments, DOCTYPE and CDATA sections hold no elements; a
+// tag runs to the next '<' or '>' and is empty when '/' precedes its '>'.
+bool xmlNestingWithinLimit(std::string_view b) {
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    const std::size_t n = b.size();
+    auto skipPast = [&](std::string_view end) {
+        std::size_t at = b.find(end, i);
+        i = at == std::string_view::npos ? n : at + end.size();
+    };
+    while (i < n) {
+        std::size_t lt = b.find('<', i);
+        if (lt == std::string_view::npos) break;
+        i = lt + 1;
+        const std::string_view rest = b.substr(i);
+        if (rest.starts_with("?")) {
+            skipPast("?>");
+        } else if (rest.starts_with("!--")) {
+            i += 3;
+            skipPast("-->");
+        } else if (rest.starts_with("![CDATA[")) {
+            i += 8;
+            skipPast("]]>");
+        } else if (rest.starts_with("!DOCTYPE")) {
+            std::size_t gt = b.find_first_of("[>", i);
+            if (gt != std::string_view::npos && b[gt] == '[') {
+                i = gt;
+                skipPast("]>");
+            } else {
+                i = gt == std::string_view::npos ? n : gt + 1;
+            }
+        } else if (rest.starts_with("/")) {
+            if (depth > 0) --depth;
+            const void* gt = std::memchr(b.data() + i, '>', n - i);
+            i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - b.data()) + 1 : n;
+        } else {
+            std::size_t end = i;
+            while (end < n && b[end] != '<' && b[end] != '>') ++end;
+            if (end == n) break;
+            bool empty = b[end] == '>' && end > i && b[end - 1] == '/';
+            if (!empty && ++depth > kScanDepthLimit) return false;
+            i = b[end] == '>' ? end + 1 : end;
+        }
+    }
+    return true;
+}
+
+std::uint64_t readBigEndian(const unsigned char* p, std::size_t width) {
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < width; ++k) v = (v << 8) | p[k];
+    return v;
+}
+
+// Walks the object graph of a binary list without recursion and answers whether its
+// height stays within kScanDepthLimit and its expansion within kMaxExpandedNodes.
+// Input that cannot be walked (bad trailer, offsets or references, a cycle) is refused
+// too: libplist refuses it as well.
+bool binaryWithinLimits(std::string_view b) {
+    const auto* data = reinterpret_cast<const unsigned char*>(b.data());
+    const std::size_t size = b.size();
+    if (size < 8 + 32 + 1) return false;
+    const unsigned char* trailer = data + size - 32;
+    const std::size_t offsetSize = trailer[6];
+    const std::size_t refSize = trailer[7];
+    const std::uint64_t count = readBigEndian(trailer + 8, 8);
+    const std::uint64_t root = readBigEndian(trailer + 16, 8);
+    const std::uint64_t tableAt = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) return false;
+    const std::size_t objectsEnd = size - 32;
+    if (count == 0 || root >= count || tableAt < 8 || tableAt >= objectsEnd) return false;
+    if (count > (objectsEnd - tableAt) / offsetSize) return false;
+
+    // The references held by container object i, as a range of bytes; false for a leaf.
+    auto children = [&](std::uint64_t i, const unsigned char*& refs, std::uint64_t& n, bool& bad) {
+        bad = false;
+        std::uint64_t at = readBigEndian(data + tableAt + i * offsetSize, offsetSize);
+        if (at < 8 || at >= tableAt) return bad = true, false;
+        const unsigned char* p = data + at;
+        const unsigned char* end = data + tableAt;
+        unsigned type = *p >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) return false;
+        n = *p & 0x0F;
+        ++p;
+        if (n == 0x0F) {
+            if (p >= end || (*p >> 4) != 0x1) return bad = true, false;
+            std::size_t width = std::size_t{1} << (*p & 0x0F);
+            ++p;
+            if (width > 8 || static_cast<std::size_t>(end - p) < width) return bad = true, false;
+            n = readBigEndian(p, width);
+            p += width;
+        }
+        if (type == 0xD) {
+            if (n > UINT64_MAX / 2) return bad = true, false;
+            n *= 2;
+        }
+        if (n > static_cast<std::uint64_t>(end - p) / refSize) return bad = true, false;
+        refs = p;
+        return true;
+    };
+
+    enum : std::uint8_t { kNew, kOpen, kDone };
+    std::vector<std::uint8_t> state(count, kNew);
+    std::vector<std::uint16_t> height(count, 0);
+    std::vector<std::uint64_t> nodes(count, 1);
+    struct Frame {
+        std::uint64_t object;
+        const unsigned char* refs;
+        std::uint64_t n;
+        std::uint64_t next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](std::uint64_t i) {
+        const unsigned char* refs = nullptr;
+        std::uint64_t n = 0;
+        bool bad = false;
+        bool container = children(i, refs, n, bad);
+        if (bad) return false;
+        if (!container) {
+            state[i] = kDone;
+            return true;
+        }
+        if (stack.size() >= kScanDepthLimit) return false;
+        state[i] = kOpen;
+        stack.push_back({i, refs, n, 0});
+        return true;
+    };
+    // Folds a completed child into its parent.
+    auto fold = [&](std::uint64_t parent, std::uint64_t child) {
+        height[parent] = std::max<std::uint16_t>(height[parent], static_cast<std::uint16_t>(height[child] + 1));
+        nodes[parent] += nodes[child];
+        return height[parent] <= kScanDepthLimit && nodes[parent] <= kMaxExpandedNodes;
+    };
+    if (!open(root)) return false;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::uint64_t parent = f.object;
+        if (f.next == f.n) {
+            state[parent] = kDone;
+            stack.pop_back();
+            if (!stack.empty() && !fold(stack.back().object, parent)) return false;
+            continue;
+        }
+        const std::uint64_t child = readBigEndian(f.refs + f.next * refSize, refSize);
+        ++f.next;
+        if (child >= count || state[child] == kOpen) return false;
+        if (state[child] == kNew) {
+            if (!open(child)) return false;
+            if (state[child] == kOpen) continue;  // its frame is on top now
+        }
+        if (!fold(parent, child)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Value parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > UINT32_MAX) return Value();
+    if (isBinary(bytes) ? !binaryWithinLimits(bytes) : !xmlNestingWithinLimit(bytes)) return Value();
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return Value();
