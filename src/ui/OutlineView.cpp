@@ -9,7 +9,6 @@ bool OutlineViewDelegate::selectionShouldChangeInOutlineView(OutlineView&) { ret
 bool OutlineViewDelegate::shouldEditTableColumnItem(OutlineView&, TableColumn*, const OutlineItem&) { return true; }
 void OutlineViewDelegate::didClickTableColumn(OutlineView&, TableColumn*) {}
 void OutlineViewDelegate::outlineViewSelectionDidChange(OutlineView&) {}
-void OutlineViewDelegate::willDisplayCell(OutlineView&, Cell&, TableColumn*, const OutlineItem&) {}
 
 void OutlineView::collectChildren(const OutlineItem& item, long level, std::vector<Row>& out) {
     auto ds = outlineDataSource();

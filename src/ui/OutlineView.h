@@ -36,7 +36,6 @@ public:
     virtual bool shouldEditTableColumnItem(OutlineView& outlineView, TableColumn* column, const OutlineItem& item);
     virtual void didClickTableColumn(OutlineView& outlineView, TableColumn* column);
     virtual void outlineViewSelectionDidChange(OutlineView& outlineView);
-    virtual void willDisplayCell(OutlineView& outlineView, Cell& cell, TableColumn* column, const OutlineItem& item);
 };
 
 class OutlineView : public TableView {

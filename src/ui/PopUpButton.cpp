@@ -127,6 +127,13 @@ bool PopUpButton::selectItemWithTag(long tag) {
     return true;
 }
 
+bool PopUpButton::selectItemWithRepresentedObject(const Value& object) {
+    long index = indexOfItemWithRepresentedObject(object);
+    if (index < 0) return false;
+    setSelected(index);
+    return true;
+}
+
 std::string PopUpButton::titleOfSelectedItem() const {
     auto item = selectedItem();
     return item ? item->title() : std::string();

@@ -78,9 +78,11 @@ public:
     // Selection. selectItemAtIndex(-1) (or any index out of range) selects nothing.
     void selectItemAtIndex(long index);
     void selectItem(const std::shared_ptr<MenuItem>& item);
-    // Select the first item with that title / tag; false (selection unchanged) when none.
+    // Select the first item with that title / tag / represented object; false (selection
+    // unchanged) when none has it.
     bool selectItemWithTitle(const std::string& title);
     bool selectItemWithTag(long tag);
+    bool selectItemWithRepresentedObject(const Value& object);
     long indexOfSelectedItem() const { return selected_; }
     std::shared_ptr<MenuItem> selectedItem() const { return itemAtIndex(selected_); }
     // The selected item's title, "" when none is selected.

@@ -37,9 +37,10 @@ std::vector<std::shared_ptr<Button>> pressableButtons(const Window& window) {
 
 void Presenter::beginAlertSheet(const std::shared_ptr<Alert>& alert, const std::shared_ptr<Window>&,
                                 std::function<void(long)> completion) {
+    // Answered by whichever presenter is current then (this one may have been replaced).
     RunLoop::main().perform(
-        [this, alert, completion] {
-            long code = runAlert(alert);
+        [alert, completion] {
+            long code = Application::shared().presenter().runAlert(alert);
             if (completion) completion(code);
         },
         kSheetModes);
@@ -48,8 +49,8 @@ void Presenter::beginAlertSheet(const std::shared_ptr<Alert>& alert, const std::
 void Presenter::beginSavePanelSheet(const std::shared_ptr<SavePanel>& panel, const std::shared_ptr<Window>&,
                                     std::function<void(long)> completion) {
     RunLoop::main().perform(
-        [this, panel, completion] {
-            long code = runSavePanel(panel);
+        [panel, completion] {
+            long code = Application::shared().presenter().runSavePanel(panel);
             if (completion) completion(code);
         },
         kSheetModes);

@@ -10,7 +10,6 @@ namespace halden::ui {
 bool TableViewDelegate::selectionShouldChangeInTableView(TableView&) { return true; }
 bool TableViewDelegate::tableViewShouldSelectRow(TableView&, long) { return true; }
 void TableViewDelegate::tableViewSelectionDidChange(TableView&) {}
-void TableViewDelegate::tableViewWillDisplayCell(TableView&, Cell&, TableColumn*, long) {}
 
 TableColumn::TableColumn(std::string identifier)
     : identifier_(std::move(identifier)), dataCell_(std::make_shared<TextFieldCell>()) {}

@@ -3,7 +3,7 @@
 //   BrowserCell           - a cell that shows a text and an image, leaf or not, wrapping;
 //   TableColumn           - a column: identifier, width limits, header, data cell;
 //   TableViewDataSource   - answers the rows and each cell's value;
-//   TableViewDelegate     - may refuse selection changes, hears them, dresses cells;
+//   TableViewDelegate     - may refuse selection changes and hears them;
 //   TableView             - the control. The row count is asked at reloadData and kept.
 //
 // OutlineView (OutlineView.h) is a table view whose rows are the shown items of a tree.
@@ -81,7 +81,6 @@ public:
     virtual bool selectionShouldChangeInTableView(TableView& tableView);
     virtual bool tableViewShouldSelectRow(TableView& tableView, long row);
     virtual void tableViewSelectionDidChange(TableView& tableView);
-    virtual void tableViewWillDisplayCell(TableView& tableView, Cell& cell, TableColumn* column, long row);
 };
 
 class TableView : public Control {

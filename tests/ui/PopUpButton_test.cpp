@@ -75,6 +75,9 @@ TEST(PopUpButtonTest, SearchesByTagAndRepresentedObjectAndDump) {
     EXPECT_EQ(p->indexOfItemWithTag(2), 1);
     EXPECT_EQ(p->indexOfItemWithRepresentedObject(Value("/favs/Proof.pfj")), 1);
     EXPECT_EQ(p->indexOfItemWithRepresentedObject(Value()), -1);
+    EXPECT_TRUE(p->selectItemWithRepresentedObject(Value("/favs/Proof.pfj")));
+    p->selectItemAtIndex(0);
+    EXPECT_FALSE(p->selectItemWithRepresentedObject(Value("/favs/Other.pfj")));
     EXPECT_TRUE(p->selectItemWithTag(2));
     p->addSeparator();
     EXPECT_EQ(p->dumpTree(),

@@ -96,7 +96,7 @@ TEST_F(WindowDescriptionTest, RefusesDescriptionsItCannotBind) {
     const Case cases[] = {
         {"no dictionary", Value("About"), "the description is no dictionary"},
         {"no window", Value(Dict{{"views", Value(Array{})}}), "no \"window\" dictionary"},
-        {"unknown view class", view({{"class", Value("NSTokenField")}}), "unknown view class \"NSTokenField\""},
+        {"unknown view class", view({{"class", Value("TokenField")}}), "unknown view class \"TokenField\""},
         {"unknown outlet", view({{"class", Value("TextField")}, {"outlet", Value("nameField")}}),
          "the owner has no outlet \"nameField\" of that type"},
         {"outlet of another type", view({{"class", Value("Button")}, {"outlet", Value("field")}}),

@@ -29,11 +29,11 @@ TEST_F(AlertsTest, SimpleAndWarningAlertsShowTheMessageAsAFormatWithoutArguments
 }
 
 TEST_F(AlertsTest, ExceptionAlertTitlesWithTheNameAndFillsTheReason) {
-    Exception e("NSInvalidArgumentException", "bad pane");
+    Exception e("InvalidArgumentException", "bad pane");
     ExceptionAlert(&e);
     ExceptionAlert(nullptr);
     ASSERT_EQ(presenter_->alerts().size(), 1u);
-    EXPECT_EQ(presenter_->alerts()[0].messageText, "NSInvalidArgumentException");
+    EXPECT_EQ(presenter_->alerts()[0].messageText, "InvalidArgumentException");
     // Without translations the keys themselves are shown.
     EXPECT_EQ(presenter_->alerts()[0].informativeText, "Exception: bad pane");
 }
