@@ -81,7 +81,7 @@ std::vector<std::string> subFolderPathArray(const std::string& kind, bool create
 bool isListedFile(const std::string& folder, const std::string& name, bool (*hasKind)(const std::string&)) {
     if (name.empty() || name[0] == '.' || !hasKind(name)) return false;
     std::string path = FileSystem::appendingPathComponent(folder, name);
-    return FileSystem::exists(path) && !FileSystem::isDirectory(path);
+    return ::access(path.c_str(), F_OK) == 0 && !FileSystem::isDirectory(path);  // a dangling link is no file
 }
 
 bool isFavoriteName(const std::string& name) { return FavoriteFile::hasExtension(name); }

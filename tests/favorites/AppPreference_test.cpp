@@ -117,6 +117,7 @@ TEST_F(AppPreferenceTest, FavoriteListingKeepsVisibleFavoriteFilesOnly) {
     writeBytes(f / "Z.PFJ", "x");
     fs::create_directories(f / "D.pfj");
     writeBytes(f / "E.pfj", "x");
+    fs::create_symlink(root / "nowhere", f / "F.pfj");
     EXPECT_EQ(sorted(prefs().arrayForFavoritePath()),
               (std::vector<std::string>{(f / "A.pfj").string(), (f / "E.pfj").string()}));
 
