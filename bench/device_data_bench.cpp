@@ -110,10 +110,57 @@ void BM_RawInflateAndLibplist(benchmark::State& state) {
     reportMemory(state, f.list.size());
 }
 
+// The two halves of each side on their own, to show where the difference lies.
+void BM_ReaderOnly(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t size = 0;
+        DeviceData::Buffer buffer(ppdxReadDataNameSize(f.ppd, "CalibFile", &size));
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    reportMemory(state, f.list.size());
+}
+
+void BM_RawInflateOnly(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto out = std::make_unique_for_overwrite<char[]>(f.list.size());
+        uLongf size = f.list.size();
+        uncompress(reinterpret_cast<Bytef*>(out.get()), &size, reinterpret_cast<const Bytef*>(f.stream.data()),
+                   f.stream.size());
+        benchmark::DoNotOptimize(out.get());
+    }
+    reportMemory(state, f.list.size());
+}
+
+void BM_ParseOnly(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        Value list = DeviceData::parse(f.list.data(), f.list.size());
+        benchmark::DoNotOptimize(list);
+    }
+    reportMemory(state, f.list.size());
+}
+
+void BM_LibplistOnly(benchmark::State& state) {
+    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        plist_t root = nullptr;
+        plist_from_memory(f.list.data(), static_cast<uint32_t>(f.list.size()), &root);
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+    reportMemory(state, f.list.size());
+}
+
 constexpr std::int64_t kOneMiB = 1 << 20;
 constexpr std::int64_t kSixteenMiB = 16 << 20;
 
 BENCHMARK(BM_ReaderAndParse)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawInflateAndLibplist)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawInflateOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibplistOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
