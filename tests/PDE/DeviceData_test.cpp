@@ -2,6 +2,7 @@
 // writer never makes, by hand) and read back as the panel reads them.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
