@@ -139,6 +139,15 @@ TEST(PrintServiceMessages, ReadsValuesByTheirType) {
     }
 }
 
+TEST(PrintServiceMessages, ValuesConvertToPlatformValues) {
+    std::string got = readWrapped(
+        R"(<val xsi:type="x:PropDict"><item key="k"><val>1</val></item><item key="L"><val xsi:type="x:PropArray">)"
+        R"(<item>a</item></val></item><item key="k"><val>2</val></item><item key="e"/></val>)",
+        [](xmlNodePtr n) { return PrintService_deserializeValue(n).toValue().describe(); });
+    Value expected(Dict{{"k", "2"}, {"L", Value(Array{Value("a")})}, {"e", Value()}});
+    EXPECT_EQ(got, expected.describe());
+}
+
 TEST(PrintServiceMessages, ReadsAnswerFields) {
     struct Case {
         const char* name;

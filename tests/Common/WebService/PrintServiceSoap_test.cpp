@@ -161,6 +161,15 @@ TEST(PrintServiceSoapTransport, FailuresEndTheCallWithAnError) {
         EXPECT_EQ(response->error->code, c.code);
         EXPECT_TRUE(response->bodyParts.empty());
     }
+    // An answer beyond the configured size.
+    {
+        Settings::Scoped limit("webservice.maxResponseBytes", 1000);
+        LoopbackSoapServer big([](auto&, auto& res, int) { answerXml(res, kStackerAnswer + std::string(5000, ' ')); });
+        auto response = callStackers(PrintService::PrintServiceSoap(big.url()));
+        ASSERT_TRUE(response->error);
+        EXPECT_EQ(response->error->domain, http::kErrorDomain);
+        EXPECT_EQ(response->error->description, "The response is too large.");
+    }
     // Nobody listening: the transport's own error.
     int port;
     {
@@ -197,4 +206,26 @@ TEST(PrintServiceSoapTransport, LeavesLibxml2GlobalStateToOtherUsers) {
     auto response = callStackers(PrintService::PrintServiceSoap(server.url()));
     EXPECT_FALSE(response->error);
     EXPECT_EQ(xmlFindCharEncodingHandler("X-HALDEN-TEST"), mine);
+}
+
+TEST(PrintServiceSoapTransport, AnAsynchronousCallTellsItsDelegateOnce) {
+    struct Recorder : PrintServiceSoapResponseDelegate {
+        int calls = 0;
+        std::shared_ptr<PrintServiceSoapResponse> response;
+        void operationCompletedWithResponse(PrintServiceSoapOperation&,
+                                            const std::shared_ptr<PrintServiceSoapResponse>& r) override {
+            ++calls;
+            response = r;
+        }
+    } recorder;
+    LoopbackSoapServer server([](auto&, auto& res, int) { answerXml(res, kStackerAnswer); });
+    auto binding = PrintService::PrintServiceSoap(server.url());
+    binding->getStackerInfoListAsyncUsingParametersDelegate({}, &recorder);
+    EXPECT_EQ(recorder.calls, 0);  // returns at once
+    RunLoop::main().runUntil(RunLoop::kDefaultMode, [&] { return recorder.calls > 0; },
+                             std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    RunLoop::main().runOnce(RunLoop::kDefaultMode);
+    ASSERT_EQ(recorder.calls, 1);
+    EXPECT_FALSE(recorder.response->error);
+    EXPECT_EQ(recorder.response->bodyParts.size(), 1u);
 }

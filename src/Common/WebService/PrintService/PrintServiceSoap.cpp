@@ -26,6 +26,9 @@ void initXmlOnce() {
 }
 
 // No network, no entity substitution, no DTD loading, default size limits; and quiet.
+// Answers beyond this size fail the exchange (setting "webservice.maxResponseBytes").
+constexpr std::size_t kDefaultMaxResponseBytes = 64u << 20;
+
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 bool hasPrefix(xmlNodePtr node, const char* prefix) {
@@ -156,6 +159,8 @@ std::shared_ptr<http::Connection> PrintServiceSoap::sendHTTPCallUsingBodySoapAct
     request.headers.push_back({"Content-Length", std::to_string(static_cast<unsigned>(body.size()))});
     if (auto host = http::hostOfUrl(address)) request.headers.push_back({"Host", *host});
     request.body = body;
+    double limit = Settings::getNumber("webservice.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
+    if (limit > 0) request.maxResponseBytes = static_cast<std::size_t>(limit);
     return http::Connection::start(std::move(request), &operation);
 }
 
