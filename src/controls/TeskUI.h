@@ -168,7 +168,7 @@ public:
     bool updateWithPrintOption();
 
     // Date values: seconds since 1970, "now", or "now" with a signed number of seconds.
-    static double datePickerDictionaryValueToDate(const std::string& value);
+    static Date datePickerDictionaryValueToDate(const std::string& value);
     static std::string datePickerDictionaryValueToStringValue(const std::string& value);
 
     // --- Construction, layout, enabling (TeskUIBuild.cpp) ------------------------------

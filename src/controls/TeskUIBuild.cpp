@@ -561,8 +561,8 @@ void TeskUI::buildDatePickers(const Metrics& m, double top) {
         picker->setControlSize(ui::ControlSize::Regular);
         picker->setDatePickerStyle(layout.style);
         picker->setDatePickerElements(layout.elements);
-        if (minText) picker->setMinDate(Date{datePickerDictionaryValueToDate(*minText)});
-        if (maxText) picker->setMaxDate(Date{datePickerDictionaryValueToDate(*maxText)});
+        if (minText) picker->setMinDate(datePickerDictionaryValueToDate(*minText));
+        if (maxText) picker->setMaxDate(datePickerDictionaryValueToDate(*maxText));
         if (def) picker->setDateValue(Date{tesk::leadingNumber(*def)});
         picker->setTarget(std::static_pointer_cast<ui::ActionTarget>(self()));
         picker->setAction("datePickerAction:");

@@ -412,16 +412,16 @@ bool TeskUI::updateWithPrintOption() {
 
 // --- Date values -------------------------------------------------------------------------
 
-double TeskUI::datePickerDictionaryValueToDate(const std::string& value) {
+Date TeskUI::datePickerDictionaryValueToDate(const std::string& value) {
     if (tesk::startsWith(value, "now")) {
-        if (value.size() < 4) return nowSeconds();
-        return nowSeconds() + tesk::leadingNumber(std::string_view(value).substr(3));
+        if (value.size() < 4) return Date{nowSeconds()};
+        return Date{nowSeconds() + tesk::leadingNumber(std::string_view(value).substr(3))};
     }
-    return tesk::leadingNumber(value);
+    return Date{tesk::leadingNumber(value)};
 }
 
 std::string TeskUI::datePickerDictionaryValueToStringValue(const std::string& value) {
-    double seconds = std::trunc(datePickerDictionaryValueToDate(value));
+    double seconds = std::trunc(datePickerDictionaryValueToDate(value).secondsSince1970);
     if (!std::isfinite(seconds) || std::fabs(seconds) > 9.2e18) seconds = 0;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%" PRId64, static_cast<std::int64_t>(seconds));

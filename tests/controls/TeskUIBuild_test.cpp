@@ -11,6 +11,8 @@
 #include "controls/TeskUITestSupport.h"
 #include "platform/SystemLog.h"
 #include "ui/DatePicker.h"
+#include "ui/ImageView.h"
+#include "ui/Window.h"
 #include "ui/Image.h"
 #include "ui/Matrix.h"
 #include "ui/PopUpButton.h"
@@ -343,6 +345,45 @@ TEST(TeskUIBuild, ActionsAnnounce) {
     EXPECT_EQ(number->textControl()->stringValue(), "1.1");
     EXPECT_EQ(dates->getDatePickers()[0]->dateValue().secondsSince1970, 86400);
     EXPECT_EQ(slider->getStringValue(), "70");
+}
+
+TEST(TeskUIBuild, StateIcons) {
+    // Pop-up item icons are reduced to 16 points; the radio group icon follows the choice.
+    auto popup = buildControl(plistDict(R"(<key>mainKeyword</key><string>DuplexMode</string>
+        <key>control_type</key><string>PopupButton</string><key>isEnabledIcon</key><true/><key>choices</key><array>
+        <dict><key>choice</key><string>None</string></dict><dict><key>choice</key><string>Missing</string></dict></array>)"));
+    ASSERT_TRUE(popup->popupButtonControl()->itemAtIndex(0)->image());
+    EXPECT_EQ(popup->popupButtonControl()->itemAtIndex(0)->image()->size(), (ui::Size{16, 16}));
+    EXPECT_EQ(popup->popupButtonControl()->itemAtIndex(1)->image(), nullptr);
+
+    auto radio = buildControl(plistDict(R"(<key>mainKeyword</key><string>ColorMode</string>
+        <key>control_type</key><string>RadioButton</string><key>isEnabledIcon</key><true/><key>default</key><string>Auto</string>
+        <key>choices</key><array><dict><key>choice</key><string>Auto</string></dict><dict><key>choice</key><string>Color</string></dict>
+        <dict><key>choice</key><string>Mono</string></dict></array>)"));
+    auto iconView = std::dynamic_pointer_cast<ui::ImageView>(radio->subviews()[0]);
+    ASSERT_TRUE(iconView && iconView->image());
+    EXPECT_EQ(iconView->image()->name(), "ColorMode_Auto");
+    radio->radioButtonMatrixControl()->clickCellAtRowColumn(1, 0);
+    EXPECT_EQ(iconView->image()->name(), "ColorMode_Color");
+    radio->radioButtonMatrixControl()->clickCellAtRowColumn(2, 0);  // no image: the last one stays
+    EXPECT_EQ(iconView->image()->name(), "ColorMode_Color");
+
+    auto box = buildControl(plistDict(R"(<key>mainKeyword</key><string>PagePrintOnCenter</string>
+        <key>control_type</key><string>CheckBox</string><key>isEnabledIcon</key><true/><key>defchoice</key><string>False</string>
+        <key>choices</key><array><dict><key>choice</key><string>True</string></dict><dict><key>choice</key><string>False</string></dict></array>)"));
+    box->checkboxControl()->performClick();
+    EXPECT_EQ(listing(*box), "ImageView (0, 96, 24, 24)\nImageView (0, 96, 24, 24) hidden\nButton (42, 96, 358, 24)\n");
+}
+
+TEST(TeskUIBuild, StepperFollowsTyping) {
+    auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 400, 120));
+    auto n = buildControl(plistDict(R"(<key>mainKeyword</key><string>N</string><key>control_type</key><string>TextField_number</string>
+        <key>min</key><string>0</string><key>max</key><string>500</string><key>defchoice</key><string>1</string>)"));
+    window->contentView()->addSubview(n);
+    ASSERT_TRUE(n->textControl()->replaceText("42"));
+    EXPECT_EQ(n->stepperControl()->doubleValue(), 42);
+    EXPECT_FALSE(n->textControl()->replaceText("501"));  // above the maximum: refused
+    EXPECT_EQ(n->stepperControl()->doubleValue(), 42);
 }
 
 TEST(TeskUIBuild, HidingKeepsTheControlsOwnView) {
