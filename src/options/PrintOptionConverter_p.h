@@ -1,0 +1,36 @@
+// Helpers shared by the files of PrintOptionConverter (not part of its interface).
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+#include "platform/Value.h"
+
+namespace halden::detail {
+
+// The text of an option value: strings as they are, booleans "True" or "False", numbers
+// their decimal text, anything else "".
+inline std::string optionText(const Value& value) {
+    if (auto* s = value.string()) return *s;
+    if (auto b = value.boolean()) return *b ? "True" : "False";
+    return value.stringValue();
+}
+
+// True when key exists (with a value other than none).
+inline bool hasOption(const Dict& dict, const std::string& key) {
+    const Value* v = dict.find(key);
+    return v && !v->isNone();
+}
+
+// True when key exists and its text is not empty.
+inline bool hasOptionText(const Dict& dict, const std::string& key) {
+    const Value* v = dict.find(key);
+    return v && !v->isNone() && !optionText(*v).empty();
+}
+
+inline std::string optionText(const Dict& dict, const std::string& key) { return optionText(dict.get(key)); }
+
+// printf into a string of any length.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace halden::detail

@@ -1,0 +1,347 @@
+// The canonical and internal forms of the print option dictionary: the two step lists
+// of PrintOptionConverter and the tables of the options whose shape differs between
+// the forms (punch, staple, page order).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "Common/Util/EncDec.h"
+#include "options/PrintOptionConverter.h"
+#include "options/PrintOptionConverter_p.h"
+#include "platform/SystemLog.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserInfo.h"
+
+namespace halden {
+
+namespace {
+
+using detail::hasOption;
+using detail::hasOptionText;
+using detail::optionText;
+
+// ---- Option tables ----------------------------------------------------------------------
+
+// Punch positions and the hole counts each accepts; the internal value runs position
+// and holes together ("LeftHoles2"), anything else is "None".
+struct PunchPosition {
+    std::string_view position;
+    bool acceptsMulti;
+};
+constexpr std::array<PunchPosition, 5> kPunchPositions = {{
+    {"Left", true}, {"Right", true}, {"Top", true}, {"Bottom", true}, {"MixSize", false}}};
+constexpr std::array<std::string_view, 4> kPunchHoles = {"Holes2", "Holes3", "Holes4", "HolesMulti"};
+
+bool punchAccepts(const PunchPosition& p, std::string_view holes) {
+    return std::find(kPunchHoles.begin(), kPunchHoles.end(), holes) != kPunchHoles.end() &&
+           (p.acceptsMulti || holes != "HolesMulti");
+}
+
+std::string joinPunch(const std::string& punch, const std::string& holes) {
+    for (auto& p : kPunchPositions) {
+        if (p.position == punch && punchAccepts(p, holes)) return punch + holes;
+    }
+    return "None";
+}
+
+std::pair<std::string, std::string> splitPunch(const std::string& joined) {
+    for (auto& p : kPunchPositions) {
+        if (joined.compare(0, p.position.size(), p.position) != 0) continue;
+        std::string holes = joined.substr(p.position.size());
+        if (punchAccepts(p, holes)) return {std::string(p.position), holes};
+    }
+    return {"None", "None"};
+}
+
+// Staple positions: corner and edge positions keep their mechanism in the internal
+// value; centre, saddle and four-staple positions staple only.
+constexpr std::array<std::string_view, 10> kCornerEdgeStaples = {
+    "TopLeftCorner", "TopRightCorner", "BottomLeftCorner", "BottomRightCorner", "MixSizeCorner",
+    "TopEdge",       "BottomEdge",     "LeftEdge",         "RightEdge",         "MixSizeEdge"};
+constexpr std::array<std::string_view, 11> kCentreStaples = {
+    "SaddleInside", "SaddleOutside", "Saddle",      "TopCenter",  "BottomCenter", "LeftCenter",
+    "RightCenter",  "TopEdge4",      "BottomEdge4", "LeftEdge4", "RightEdge4"};
+constexpr std::array<std::string_view, 2> kStapleMechanisms = {"UseStaple", "Stapleless"};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& list, std::string_view s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+std::string joinStaple(const std::string& mode, const std::string& mechanism) {
+    if (contains(kCornerEdgeStaples, mode) && contains(kStapleMechanisms, mechanism)) return mode + mechanism;
+    if (contains(kCentreStaples, mode) && mechanism == "UseStaple") return mode;
+    return "None";
+}
+
+std::pair<std::string, std::string> splitStaple(const std::string& joined) {
+    if (joined == "None") return {"None", "UseStaple"};
+    for (auto mechanism : kStapleMechanisms) {
+        if (joined.size() <= mechanism.size() || joined.compare(joined.size() - mechanism.size(), mechanism.size(), mechanism) != 0) {
+            continue;
+        }
+        std::string mode = joined.substr(0, joined.size() - mechanism.size());
+        if (contains(kCornerEdgeStaples, mode)) return {mode, std::string(mechanism)};
+    }
+    if (contains(kCentreStaples, joined)) return {joined, "UseStaple"};
+    return {"None", "None"};
+}
+
+// Page order: internal value <-> {PageOrder, OutputMode}.
+struct PageOrderRow {
+    std::string_view joined, pageOrder, outputMode;
+};
+constexpr std::array<PageOrderRow, 4> kPageOrders = {{
+    {"FaceDown", "Normal", "FaceDown"},
+    {"FaceUp", "Normal", "FaceUp"},
+    {"FaceDownReverse", "Reverse", "FaceDown"},
+    {"FaceUpReverse", "Reverse", "FaceUp"},
+}};
+
+// The tray options and the stacker type option each derives.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTrayStackerTypes = {{
+    {"QVInputSlot", "StkType"},
+    {"BlankPapersFrontTray", "BlankPapersFrontStkType"},
+    {"BlankPapersBackTray", "BlankPapersBackStkType"},
+    {"SeparatorsTray", "SeparatorsStkType"},
+    {"Imposition1stTray", "Imposition1stStkType"},
+    {"CoverPageTray", "CoverPageStkType"},
+}};
+
+// ---- Key lists --------------------------------------------------------------------------
+
+constexpr std::array<const char*, 3> kPasswordKeys = {"SecPrintPassword", "RscPassword", "AuthJobPassword"};
+
+constexpr const char* kPaperTypeShort = "PaperType_MediaTypeTabbed";
+constexpr const char* kPaperTypeLong =
+    "PaperType_MediaTypeTabbed_MediaTypeCoatingMaterial_MediaTypePreprinted_MediaTypeDrilled_PaperTypeCustomNumber";
+constexpr const char* kPaperTypeBypass =
+    "PaperTypeBypass_MediaTypeTabbedBypass_MediaTypeCoatingMaterialBypass_MediaTypePreprintedBypass_"
+    "MediaTypeDrilledBypass_PaperTypeCustomNumberBypass";
+constexpr std::array<const char*, 2> kSpecialTonerColors = {"SpTonerSpecifyColorFront_SpTonerColorFront",
+                                                            "SpTonerSpecifyColorBack_SpTonerColorBack"};
+
+// Lengths converted in both directions whatever the convert-custom flag says.
+constexpr std::array<const char*, 10> kFinishingLengths = {
+    "CreasePosition1", "CreasePosition2", "CreasePosition3", "CreasePosition4", "CreasePosition5",
+    "TopAndTailTrimFinishSize", "TopAndTailTrimRearCutSize", "TopAndTailTrimFrontCutSize", "TrimmerFinishedSize",
+    "TrimmerCutSize"};
+constexpr std::array<const char*, 2> kCustomPaperLengths = {"ChgPrintPaperSizeLength", "ChgPrintPaperSizeWidth"};
+constexpr std::array<const char*, 4> kFormPositions = {"ImpositionFormPositionWidth", "ImpositionFormPositionLength",
+                                                       "FormPositionWidth", "FormPositionLength"};
+constexpr std::array<const char*, 4> kPrintPositions = {"PrintPositionFrontWidth", "PrintPositionFrontLength",
+                                                        "PrintPositionBackWidth", "PrintPositionBackLength"};
+constexpr std::array<const char*, 4> kPrintPositionMags = {"PrintPositionFrontWidthMag", "PrintPositionFrontLengthMag",
+                                                           "PrintPositionBackWidthMag", "PrintPositionBackLengthMag"};
+constexpr std::array<const char*, 2> kLineWidths = {"HairLineWarningPoint", "MinimumLineWidthValue"};
+constexpr std::array<const char*, 8> kTonerReplacements = {
+    "SpTonerColorReplaceCyanFront", "SpTonerColorReplaceMagentaFront", "SpTonerColorReplaceYellowFront",
+    "SpTonerColorReplaceBlackFront", "SpTonerColorReplaceCyanBack",    "SpTonerColorReplaceMagentaBack",
+    "SpTonerColorReplaceYellowBack", "SpTonerColorReplaceBlackBack"};
+
+// ---- Steps ----------------------------------------------------------------------------------
+
+// Applies convert to the value of every listed key whose text is not empty.
+template <typename Keys, typename Convert>
+void convertEach(Dict& dict, const Keys& keys, Convert convert) {
+    for (const char* key : keys) {
+        if (hasOptionText(dict, key)) dict.set(key, convert(dict.get(key)));
+    }
+}
+
+float singlePrecision(const Value& value) {
+    if (auto* s = value.string()) return std::strtof(s->c_str(), nullptr);
+    return static_cast<float>(value.doubleValue());
+}
+
+// A single-precision product rounded half away from zero, as "%d" prints it; what is no
+// finite number gives 0 and the ends of int hold values beyond it.
+std::string scaledToInteger(const Value& value, float factor) {
+    float x = singlePrecision(value) * factor;
+    if (!std::isfinite(x)) return "0";
+    float r = std::round(x);
+    if (r >= 2147483647.0f) return "2147483647";
+    if (r <= -2147483648.0f) return "-2147483648";
+    return std::to_string(static_cast<int>(r));
+}
+
+std::string scaledDown(const Value& value, double divisor, const char* format) {
+    float x = static_cast<float>(static_cast<double>(value.intValue()) / divisor);
+    return detail::formatted(format, static_cast<double>(x));
+}
+
+// Runs the password encoder or decoder over every non-empty password. A failure is logged
+// (never the text) and stores what the codec left: the empty text when it gave nothing.
+// Codec output that is not UTF-8 text is stored as the empty text as well.
+void convertPasswords(Dict& dict, int (*codec)(const char*, char*, std::size_t), const char* errorLine) {
+    for (const char* key : kPasswordKeys) {
+        if (!hasOptionText(dict, key)) continue;
+        std::string text = optionText(dict, key);
+        std::vector<char> buffer(kEncDecBufferSize, '\0');
+        if (codec(text.c_str(), buffer.data(), buffer.size()) != 0) SystemLog::log(errorLine);
+        buffer.back() = '\0';
+        auto result = Encoding::decode(std::string_view(buffer.data()), TextEncoding::UTF8);
+        dict.set(key, result.value_or(""));
+    }
+}
+
+}  // namespace
+
+void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
+    // 1. Creases in the pane's order, counted from the pane's edge.
+    swapCreaseKeyword(dict);
+
+    // 2. Rendering profile: the pane's check box is on for every type but the profiles.
+    if (hasOption(dict, "RenderingProfileType")) {
+        std::string type = optionText(dict, "RenderingProfileType");
+        dict.set("RenderingProfile", (type == "ICC" || type == "Measurement") ? "False" : "True");
+    }
+
+    // 3.-5. Punch, staple and page order each become one choice.
+    if (hasOption(dict, "Punch") && hasOption(dict, "PunchHoles")) {
+        dict.set("Punch_PunchHoles", joinPunch(optionText(dict, "Punch"), optionText(dict, "PunchHoles")));
+        dict.remove("Punch");
+        dict.remove("PunchHoles");
+    }
+    if (hasOption(dict, "StapleMode") && hasOption(dict, "StapleMechanism")) {
+        dict.set("StapleMode_StapleMechanism",
+                 joinStaple(optionText(dict, "StapleMode"), optionText(dict, "StapleMechanism")));
+        dict.remove("StapleMode");
+        dict.remove("StapleMechanism");
+    }
+    if (hasOption(dict, "PageOrder") && hasOption(dict, "OutputMode")) {
+        std::string pageOrder = optionText(dict, "PageOrder"), outputMode = optionText(dict, "OutputMode");
+        std::string_view joined = "FaceDown";
+        for (auto& row : kPageOrders) {
+            if (row.pageOrder == pageOrder && row.outputMode == outputMode) joined = row.joined;
+        }
+        dict.set("PageOrder_new", joined);
+        dict.remove("PageOrder");
+        dict.remove("OutputMode");
+    }
+
+    // 6. Plain passwords.
+    convertPasswords(dict, &decode, "###### decode error");
+
+    // 7. Paper type: with a weight value only type and tab are one choice.
+    joinKeywordJoinedMainKeyword(dict, hasOption(dict, "MediaTypeWeightValue") ? kPaperTypeShort : kPaperTypeLong);
+    joinKeywordJoinedMainKeyword(dict, kPaperTypeBypass);
+
+    // 8.-10. Lengths in millimetres, special toner colours as one choice.
+    convertEach(dict, kCustomPaperLengths, convertCepToMm);
+    for (const char* joined : kSpecialTonerColors) joinKeywordJoinedMainKeyword(dict, joined);
+    convertEach(dict, kFormPositions, convertCepToMm);
+    convertEach(dict, kFinishingLengths, convertCepToMm);
+    convertEach(dict, kPrintPositions, convertCepToMm);
+
+    // 11.-13. Magnifications in percent, line widths and toner replacements as decimals.
+    convertEach(dict, kPrintPositionMags, convertTeskToMag);
+    convertEach(dict, kLineWidths, [](const Value& v) { return scaledDown(v, 1000, "%05.3f"); });
+    convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledDown(v, 100, "%.2f"); });
+
+    // 14. Imposition, fitting, graphics treatment, magnification.
+    convertToInternalImpositionKeyword(dict);
+    setupScaleToFitValue(dict);
+    convertToInternalGraphicsTreatmentEx(dict);
+    convertToInternalMagnification(dict);
+}
+
+void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& dict, bool convertCustomFlg) {
+    // 1. Fitting, graphics treatment, magnification.
+    saveScaleToFitValue(dict);
+    convertToCanonicalGraphicsTreatmentEx(dict);
+    convertToCanonicalMagnification(dict);
+
+    // 2.-3. Colour profiles the pane chose implicitly.
+    std::string spotProfile = optionText(dict, "SpotColorCorrectionProfile");
+    if (spotProfile == "Standard" || spotProfile == "UseOther") {
+        dict.set("SpotColorCorrectionProfileType", "PrinterStandard");
+    }
+    if (hasOption(dict, "RenderingProfile")) {
+        if (optionText(dict, "RenderingProfile") == "True") {
+            dict.set("RenderingProfileType", "PrinterStandard");
+        } else if (!hasOptionText(dict, "RenderingProfileName") &&
+                   optionText(dict, "RenderingProfileType") == "PrinterStandard") {
+            dict.set("RenderingProfileType", "ICC");
+        }
+        dict.remove("RenderingProfile");
+    }
+
+    // 4. Stacker types: a stacker tray is named, every other tray described.
+    for (auto [tray, stackerType] : kTrayStackerTypes) {
+        std::string key(tray);
+        if (!hasOptionText(dict, key)) continue;
+        dict.set(stackerType, optionText(dict, key) == "TrayStk" ? "Name" : "Property");
+    }
+
+    // 5.-7. Punch, staple and page order back into their PPD options.
+    if (hasOption(dict, "Punch_PunchHoles")) {
+        auto [punch, holes] = splitPunch(optionText(dict, "Punch_PunchHoles"));
+        dict.set("Punch", punch);
+        dict.set("PunchHoles", holes);
+        dict.remove("Punch_PunchHoles");
+    }
+    if (hasOption(dict, "StapleMode_StapleMechanism")) {
+        auto [mode, mechanism] = splitStaple(optionText(dict, "StapleMode_StapleMechanism"));
+        dict.set("StapleMode", mode);
+        dict.set("StapleMechanism", mechanism);
+        dict.remove("StapleMode_StapleMechanism");
+    }
+    if (hasOption(dict, "PageOrder_new")) {
+        std::string joined = optionText(dict, "PageOrder_new");
+        std::string_view pageOrder = "Normal", outputMode = "FaceUp";
+        for (auto& row : kPageOrders) {
+            if (row.joined == joined) {
+                pageOrder = row.pageOrder;
+                outputMode = row.outputMode;
+            }
+        }
+        dict.set("PageOrder", pageOrder);
+        dict.set("OutputMode", outputMode);
+        dict.remove("PageOrder_new");
+    }
+
+    // 8. Encoded passwords.
+    if (convertCustomFlg) convertPasswords(dict, &encode, "###### encode error");
+
+    // 9. Paper type components.
+    splitKeywordJoinedMainKeyword(dict, kPaperTypeShort);
+    splitKeywordJoinedMainKeyword(dict, kPaperTypeLong);
+    splitKeywordJoinedMainKeyword(dict, kPaperTypeBypass);
+
+    // 10. The login name identifies the user to the print server.
+    if (hasOption(dict, "AuthJobUserIdType")) {
+        if (optionText(dict, "AuthJobUserIdType") == "Login") {
+            if (auto login = UserInfo::loginName()) dict.set("AuthJobUserId", *login);
+        }
+        dict.remove("AuthJobUserIdType");
+    }
+
+    // 11. Special toner colour components.
+    for (const char* joined : kSpecialTonerColors) splitKeywordJoinedMainKeyword(dict, joined);
+
+    // 12.-14. Lengths in cep, magnifications as deviations.
+    if (convertCustomFlg) {
+        convertEach(dict, kCustomPaperLengths, convertMmToCep);
+        convertEach(dict, kFormPositions, convertMmToCep);
+    }
+    convertEach(dict, kFinishingLengths, convertMmToCep);
+    if (convertCustomFlg) {
+        convertEach(dict, kPrintPositions, convertMmToCep);
+        convertEach(dict, kPrintPositionMags, convertMagToTesk);
+    }
+
+    // 15.-16. Line widths in thousandths, toner replacements in hundredths.
+    convertEach(dict, kLineWidths, [](const Value& v) { return scaledToInteger(v, 1000.0f); });
+    convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledToInteger(v, 100.0f); });
+
+    // 17. Imposition, then the creases in the print server's order.
+    convertToCanonicalImpositionKeyword(dict);
+    swapCreaseKeyword(dict);
+}
+
+}  // namespace halden
