@@ -1,0 +1,83 @@
+// `halden convert`: JSON in, JSON out, through the sample bundle's convert table.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+};
+
+// Runs `halden convert ARGUMENTS` with input on standard input.
+CliResult convert(const std::string& arguments, const std::string& input) {
+    char folder[] = "/tmp/cmd-convert-XXXXXX";
+    if (!mkdtemp(folder)) return {-1, ""};
+    std::string in = std::string(folder) + "/stdin", out = std::string(folder) + "/stdout";
+    std::ofstream(in) << input;
+    std::string command = std::string(HALDEN_CLI) + " convert " + arguments + " <" + in + " >" + out + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(folder);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(CmdConvert, FavouriteFormAndBack) {
+    const char* canonical = R"({"QVInputSlot": "Tray3", "Punch": "Left", "Magnification": "1005", "Unknown": "x"})";
+    CliResult inputMgr = convert("to-inputmgr", canonical);
+    ASSERT_EQ(inputMgr.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(inputMgr.out),
+              nlohmann::json::parse(R"({"FD_TRAY": 103, "FN_PUNCH": "Left", "PR_MAG": "100.5"})"));
+    CliResult back = convert("to-ppd --bundle " HALDEN_SOURCE_DIR "/resources/Halden.plugin", inputMgr.out);
+    ASSERT_EQ(back.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(back.out),
+              nlohmann::json::parse(R"({"QVInputSlot": "Tray3", "Punch": "Left", "Magnification": "1005"})"));
+}
+
+TEST(CmdConvert, InternalFormAndBack) {
+    CliResult internal = convert("to-internal", R"({"Punch": "Left", "PunchHoles": "Holes4", "TrimmerCutSize": 5669})");
+    ASSERT_EQ(internal.exitCode, 0);
+    auto json = nlohmann::json::parse(internal.out);
+    EXPECT_EQ(json["Punch_PunchHoles"], "LeftHoles4");
+    EXPECT_EQ(json["TrimmerCutSize"], "10.00");
+    CliResult canonical = convert("to-canonical", internal.out);
+    ASSERT_EQ(canonical.exitCode, 0);
+    json = nlohmann::json::parse(canonical.out);
+    EXPECT_EQ(json["Punch"], "Left");
+    EXPECT_EQ(json["TrimmerCutSize"], "5669");
+}
+
+TEST(CmdConvert, BadInputAndUsage) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* input;
+        int exitCode;
+    } cases[] = {
+        {"no JSON", "to-ppd", "{", 1},
+        {"no object", "to-ppd", "[1]", 1},
+        {"nested value", "to-internal", R"({"A": {"B": 1}})", 1},
+        {"no direction", "", "{}", 2},
+        {"missing bundle", "to-ppd --bundle /nonexistent", "{}", 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convert(c.arguments, c.input).exitCode, c.exitCode);
+    }
+    // A folder that is no plug-in bundle has no convert table: nothing converts.
+    CliResult empty = convert("to-inputmgr --bundle /tmp", R"({"QVInputSlot": "Tray3"})");
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(empty.out), nlohmann::json::object());
+}
+
+}  // namespace
