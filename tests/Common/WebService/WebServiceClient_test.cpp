@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Common/WebService/LoopbackSoapServer.h"
 #include "Common/WebService/WebServiceClient.h"
@@ -295,7 +296,7 @@ struct CliRun {
 };
 
 CliRun runCli(const std::string& args, const std::string& environment = "") {
-    std::string errFile = ::testing::TempDir() + "halden_service_err.txt";
+    std::string errFile = ::testing::TempDir() + "halden_service_err." + std::to_string(::getpid()) + ".txt";
     std::string cmd = environment + " " + std::string(HALDEN_CLI) + " " + args + " 2>" + errFile;
     CliRun run{};
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -306,6 +307,7 @@ CliRun runCli(const std::string& args, const std::string& environment = "") {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errFile);
     run.err.assign(std::istreambuf_iterator<char>(in), {});
+    std::remove(errFile.c_str());
     return run;
 }
 
