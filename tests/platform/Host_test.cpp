@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/MemoryHost.h"
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+using namespace halden;
+
+TEST(PMCalls, MissingHandlesAndKeysAreParameterErrors) {
+    std::string s;
+    std::int32_t i = 0;
+    bool b = false;
+    Value v;
+    PMPrinter* printer = nullptr;
+    MemoryPrintSettings settings;
+    PMTicket ticket;
+    struct Case {
+        const char* name;
+        OSStatus status;
+    } cases[] = {
+        {"session", PMSessionGetCurrentPrinter(nullptr, printer)},
+        {"printer uri", PMPrinterCopyDeviceURI(nullptr, s)},
+        {"printer command", PMPrinterSendCommand(nullptr, "ReportLevels", "Font")},
+        {"settings get", PMPrintSettingsGetValue(nullptr, "k", v)},
+        {"settings get no key", PMPrintSettingsGetValue(&settings, "", v)},
+        {"settings set", PMPrintSettingsSetValue(nullptr, "k", Value("x"), kPMUnlocked)},
+        {"settings set no key", PMPrintSettingsSetValue(&settings, "", Value("x"), kPMUnlocked)},
+        {"collate set", PMSetCollate(nullptr, true)},
+        {"collate get", PMGetCollate(nullptr, b)},
+        {"ticket get string", PMTicketGetCFString(nullptr, kPMTopLevel, "k", s)},
+        {"ticket set string", PMTicketSetCFString(nullptr, "client", "k", "x", kPMUnlocked)},
+        {"ticket set no key", PMTicketSetCFString(&ticket, "client", "", "x", kPMUnlocked)},
+        {"ticket get int", PMTicketGetSInt32(nullptr, kPMTopLevel, "k", i)},
+        {"ticket set int", PMTicketSetSInt32(nullptr, "client", "k", 1, kPMUnlocked)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.status, paramErr);
+    }
+    EXPECT_TRUE(v.isNone());
+    EXPECT_TRUE(settings.values().empty());
+    EXPECT_EQ(ticket.size(), 0u);
+}
+
+TEST(PMCalls, PrintSettingsStoreRemoveAndLock) {
+    MemoryPrintSettings settings;
+    Value v;
+    EXPECT_EQ(PMPrintSettingsGetValue(&settings, "a", v), kPMKeyNotFound);
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "a", Value("1"), kPMUnlocked), noErr);
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "n", Value(3), kPMUnlocked), noErr);
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "fixed", Value("f"), kPMLocked), noErr);
+    // A locked key refuses writes and removal alike.
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "fixed", Value("g"), kPMUnlocked), kPMValueLocked);
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "fixed", Value(), kPMUnlocked), kPMValueLocked);
+    // Writing nothing removes the key.
+    EXPECT_EQ(PMPrintSettingsSetValue(&settings, "a", Value(), kPMUnlocked), noErr);
+    EXPECT_EQ(PMPrintSettingsGetValue(&settings, "a", v), kPMKeyNotFound);
+    EXPECT_EQ(settings.values(), (Dict{{"n", 3}, {"fixed", "f"}}));
+    ASSERT_EQ(PMPrintSettingsGetValue(&settings, "n", v), noErr);
+    EXPECT_EQ(v, Value(3));
+
+    bool collate = false;
+    ASSERT_EQ(PMGetCollate(&settings, collate), noErr);
+    EXPECT_TRUE(collate);
+    PMSetCollate(&settings, false);
+    PMGetCollate(&settings, collate);
+    EXPECT_FALSE(collate);
+}
+
+TEST(PMCalls, TicketKeepsClientLockAndType) {
+    PMTicket ticket;
+    EXPECT_EQ(PMTicketSetCFString(&ticket, "me", "s", "text", kPMUnlocked), noErr);
+    EXPECT_EQ(PMTicketSetSInt32(&ticket, "me", "n", -7, kPMLocked), noErr);
+    EXPECT_EQ(PMTicketSetSInt32(&ticket, "me", "n", 8, kPMUnlocked), kPMValueLocked);
+    std::string s;
+    std::int32_t n = 0;
+    EXPECT_EQ(PMTicketGetCFString(&ticket, kPMTopLevel, "s", s), noErr);
+    EXPECT_EQ(s, "text");
+    EXPECT_EQ(PMTicketGetSInt32(&ticket, kPMTopLevel, "n", n), noErr);
+    EXPECT_EQ(n, -7);
+    // Wrong type, other level, missing key: nothing found, out-value untouched.
+    s = "unchanged";
+    EXPECT_EQ(PMTicketGetCFString(&ticket, kPMTopLevel, "n", s), kPMKeyNotFound);
+    EXPECT_EQ(PMTicketGetSInt32(&ticket, kPMTopLevel, "s", n), kPMKeyNotFound);
+    EXPECT_EQ(PMTicketGetCFString(&ticket, 1, "s", s), kPMKeyNotFound);
+    EXPECT_EQ(PMTicketGetCFString(&ticket, kPMTopLevel, "x", s), kPMKeyNotFound);
+    EXPECT_EQ(s, "unchanged");
+    EXPECT_EQ(*ticket.item("s"), (PMTicket::Item{Value("text"), "me", false}));
+}
+
+TEST(MemoryHost, PrinterUriAndCommands) {
+    MemoryHost host;
+    PMPrinter* printer = nullptr;
+    std::string uri;
+    EXPECT_EQ(PMSessionGetCurrentPrinter(host.printSession(), printer), kPMKeyNotFound);
+    host.setPrinter(std::nullopt);
+    ASSERT_EQ(PMSessionGetCurrentPrinter(host.printSession(), printer), noErr);
+    EXPECT_EQ(PMPrinterCopyDeviceURI(printer, uri), kPMKeyNotFound);
+
+    host.setPrinter("socket://[::1]:9100").setCommandStatus(-1);
+    ASSERT_EQ(PMSessionGetCurrentPrinter(host.printSession(), printer), noErr);
+    ASSERT_EQ(PMPrinterCopyDeviceURI(printer, uri), noErr);
+    EXPECT_EQ(uri, "socket://[::1]:9100");
+    EXPECT_EQ(PMPrinterSendCommand(printer, "ReportLevels", "Font"), -1);
+    EXPECT_EQ(PMPrinterSendCommand(printer, "", "Font"), paramErr);
+    EXPECT_EQ(host.printer()->commands(), (std::vector<MemoryPrinter::Command>{{"ReportLevels", "Font"}}));
+
+    host.removePrintSession();
+    EXPECT_EQ(PMSessionGetCurrentPrinter(host.printSession(), printer), paramErr);
+}
+
+TEST(MemoryHost, HostControlsHandTheirValuesToTheHost) {
+    MemoryHost host;
+    EXPECT_EQ(host.copiesField(), nullptr);
+    EXPECT_EQ(host.collateCheckBox(), nullptr);
+    host.addHostControls();
+    host.copiesField()->setText("3");
+    EXPECT_EQ(host.copies(), "");  // nothing taken before the action
+    host.copiesField()->sendAction();
+    EXPECT_EQ(host.copies(), "3");
+    host.collateCheckBox()->setOn(false);
+    host.collateCheckBox()->sendAction();
+    EXPECT_FALSE(host.settings()->collate());
+    // Without a settings object the action has nowhere to go and does no harm.
+    host.removePrintSettings();
+    host.collateCheckBox()->sendAction();
+}
+
+namespace {
+
+// The smallest PPD with one pick-one option; the choice-marking case needs it.
+constexpr const char* kTinyPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TINY.PPD"
+*Manufacturer: "Test"
+*Product: "(Tiny)"
+*ModelName: "Tiny"
+*ShortNickName: "Tiny"
+*NickName: "Tiny"
+*PSVersion: "(3010) 0"
+*OpenUI *ColorMode/Color Mode: PickOne
+*DefaultColorMode: Color
+*ColorMode Color/Color: ""
+*ColorMode Gray/Grayscale: ""
+*CloseUI: *ColorMode
+)PPD";
+
+}  // namespace
+
+TEST(MemoryHost, ChoiceMarkingMarksThePpdOnlyWhenOffered) {
+    auto path = std::filesystem::temp_directory_path() / ("halden-host-" + std::to_string(::getpid()) + ".ppd");
+    std::ofstream(path) << kTinyPpd;
+    MemoryHost host;
+    EXPECT_FALSE(host.openPpdFile((path.string() + ".missing")));
+    ASSERT_TRUE(host.openPpdFile(path.string()));
+    std::filesystem::remove(path);
+
+    auto marked = [&] { return std::string(ppdFindMarkedChoice(host.ppdFile(), "ColorMode")->choice); };
+    EXPECT_FALSE(host.offersWillChangePPDOptionKeyValue());
+    host.willChangePPDOptionKeyValuePpdChoice("ColorMode", "Gray");
+    EXPECT_EQ(marked(), "Color");
+    EXPECT_TRUE(host.ppdChoices().empty());
+
+    host.setChoiceMarking(true);
+    host.willChangePPDOptionKeyValuePpdChoice("ColorMode", "Gray");
+    EXPECT_EQ(marked(), "Gray");
+    EXPECT_EQ(host.ppdChoices(), (Dict{{"ColorMode", "Gray"}}));
+}
