@@ -1,0 +1,77 @@
+#include "Common/Util/StringHelpers.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include "platform/TextEncoding.h"
+
+namespace halden {
+
+std::optional<std::string> replaceOccurrencesOfString(const std::optional<std::string>& string,
+                                                      const std::optional<std::string>& target,
+                                                      const std::optional<std::string>& replacement) {
+    if (!string) return std::nullopt;
+    if (!target || !replacement || target->empty()) return *string;
+
+    const auto text = icu::UnicodeString::fromUTF8(*string);
+    const auto pattern = icu::UnicodeString::fromUTF8(*target);
+    const auto with = icu::UnicodeString::fromUTF8(*replacement);
+    const int32_t length = pattern.length();
+    icu::UnicodeString out;
+    int32_t pos = 0;
+    while (pos < text.length()) {
+        if (pos + length <= text.length() && text.caseCompare(pos, length, pattern, U_FOLD_CASE_DEFAULT) == 0) {
+            out.append(with);
+            pos += length;
+            continue;
+        }
+        out.append(text.charAt(pos++));
+    }
+    std::string result;
+    out.toUTF8String(result);
+    return result;
+}
+
+std::size_t lengthByBytes(std::string_view string) {
+    if (string.empty()) return 0;
+    return Encoding::encodeLossy(string, Encoding::localEncoding()).size();
+}
+
+bool boolValueIfString(const Value& value) {
+    if (const std::string* s = value.string()) {
+        if (s->size() != 4) return false;
+        static constexpr char kTrue[] = "true";
+        for (std::size_t i = 0; i < 4; ++i) {
+            char c = (*s)[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != kTrue[i]) return false;
+        }
+        return true;
+    }
+    return value.boolValue();
+}
+
+bool isContain(std::string_view string, std::string_view part) {
+    return !part.empty() && string.find(part) != std::string_view::npos;
+}
+
+std::string toAllowedForWindows(std::string_view name, std::string_view replacement) {
+    static constexpr std::string_view kNotAllowed = "\\/:;,*?\"<>|";
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (kNotAllowed.find(c) != std::string_view::npos) {
+            out += replacement;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void SetIfObjectForKey(Dict& dictionary, const Value& value, std::string_view key) {
+    if (value.isNone() || key.empty()) return;
+    dictionary.set(key, value);
+}
+
+}  // namespace halden
