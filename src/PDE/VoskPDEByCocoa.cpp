@@ -1,0 +1,288 @@
+#include "PDE/VoskPDEByCocoa.h"
+
+#include <cmath>
+#include <limits>
+
+#include "PDE/BundleStuffInPde.h"
+#include "PDE/LocalizedStringInPde.h"
+#include "options/PpdFile.h"
+
+namespace halden {
+namespace {
+
+VoskPDEByCocoa::MachineryFactory& machineryFactory() {
+    static VoskPDEByCocoa::MachineryFactory factory;
+    return factory;
+}
+
+std::shared_ptr<PanelOptionMachinery> makeMachinery(const std::shared_ptr<Bundle>& bundle) {
+    if (const auto& factory = machineryFactory()) {
+        if (auto machinery = factory(bundle)) return machinery;
+    }
+    return std::make_shared<BundlePpdOptionMachinery>(bundle);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes %XX escapes; a "%" without two hex digits stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.push_back(static_cast<char>(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// The host part of scheme://[userinfo@]host[:port][/...]; "" when there is none.
+std::string uriHost(const std::string& uri) {
+    const auto colon = uri.find(':');
+    if (colon == std::string::npos || colon == 0 || uri.compare(colon + 1, 2, "//") != 0) return "";
+    std::string_view authority(uri);
+    authority.remove_prefix(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.starts_with('[')) {
+        auto close = authority.find(']');
+        if (close == std::string_view::npos) return "";
+        return percentDecoded(authority.substr(1, close - 1));
+    }
+    return percentDecoded(authority.substr(0, authority.find(':')));
+}
+
+// The option keyword as the bridge stores it; nullopt for a value that carries none.
+std::optional<std::string> optionKeywordText(const Value& value) {
+    Value v = VoskPDEByCocoa::_stringFromBooleanIfNeed(value);
+    if (const std::string* s = v.string()) return *s;
+    if (v.isNumber()) return v.stringValue();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<VoskPDEByCocoa> VoskPDEByCocoa::createWithCallbackBundle(std::shared_ptr<PdeHost> callback,
+                                                                         std::shared_ptr<Bundle> bundle) {
+    return createWithCallbackBundle(std::move(callback), std::move(bundle), nullptr);
+}
+
+std::shared_ptr<VoskPDEByCocoa> VoskPDEByCocoa::createWithCallbackBundle(
+    std::shared_ptr<PdeHost> callback, std::shared_ptr<Bundle> bundle,
+    std::shared_ptr<PanelOptionMachinery> machinery) {
+    if (!machinery) machinery = makeMachinery(bundle);
+    std::shared_ptr<VoskPDEByCocoa> panel(
+        new VoskPDEByCocoa(std::move(callback), std::move(bundle), std::move(machinery)));
+    panel->_initializeWithCallbackBundle();
+    return panel;
+}
+
+void VoskPDEByCocoa::setOptionMachineryFactory(MachineryFactory factory) { machineryFactory() = std::move(factory); }
+
+VoskPDEByCocoa::VoskPDEByCocoa(std::shared_ptr<PdeHost> callback, std::shared_ptr<Bundle> bundle,
+                               std::shared_ptr<PanelOptionMachinery> machinery)
+    : _pdePluginCallbackObject(std::move(callback)),
+      _plugInBundle(std::move(bundle)),
+      optionMachinery_(std::move(machinery)) {}
+
+VoskPDEByCocoa::~VoskPDEByCocoa() = default;
+
+void VoskPDEByCocoa::_initializeWithCallbackBundle() {
+    // 1. The callback object and the bundle are held; the bundle answers resources and
+    //    localised strings for the whole process.
+    SetNSBundleForPrincipalBundle(_plugInBundle);
+    SetNSBundleForLocalizedString(_plugInBundle);
+
+    // 2. Fields start empty.
+    _ppdFile.reset();
+    _defaultPrintOption.reset();
+    _printOption.reset();
+    _hostName.clear();
+    _selectedProfilePath = "";
+    _specificJobNameValue = "Auto";
+    _escapedJobNameValue = "";
+    _jobNameValue = "";
+    _isMyPluginPDE = false;
+    _isIntializedUi = false;
+
+    // 3. Without the host's choice marking the panel leaves the job alone.
+    _useConstraintHandling = _pdePluginCallbackObject && _pdePluginCallbackObject->offersWillChangePPDOptionKeyValue();
+
+    // The option machinery starts before the host name is known.
+    optionMachinery_->startPanel(*this);
+
+    // 4. The print server's host name from the current printer's device URI.
+    if (_pdePluginCallbackObject) {
+        PMPrinter* printer = nullptr;
+        std::string uri;
+        if (PMSessionGetCurrentPrinter(_pdePluginCallbackObject->printSession(), printer) == noErr &&
+            PMPrinterCopyDeviceURI(printer, uri) == noErr) {
+            _hostName = hostNameFromDeviceURI(uri);
+        }
+    }
+
+    if (!_hostName.empty()) optionMachinery_->setHostName(_hostName);
+    _setDefaults();
+}
+
+std::optional<Array> VoskPDEByCocoa::supportedPPDOptionKeys() const {
+    if (!_plugInBundle) return std::nullopt;
+    if (const Array* keys = _plugInBundle->objectForInfoDictionaryKey("PMPPDKeysSupported").array()) return *keys;
+    return std::nullopt;
+}
+
+OSStatus VoskPDEByCocoa::_customTicketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value) {
+    if (key.empty()) return paramErr;
+    return _ticketGetStringKeyValue(ticket, customSettingsKey(key), value);
+}
+
+OSStatus VoskPDEByCocoa::_customTicketSetStringKeyValue(PMTicket* ticket, const std::string& key,
+                                                        const std::optional<std::string>& value) {
+    if (key.empty()) return paramErr;
+    std::optional<std::string> escaped;
+    if (value) escaped = encodeCustomValue(*value);
+    return _ticketSetStringKeyValue(ticket, customSettingsKey(key), escaped);
+}
+
+OSStatus VoskPDEByCocoa::_ticketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value) {
+    if (key.empty()) return paramErr;
+    if (!_useConstraintHandling) return PMTicketGetCFString(ticket, kPMTopLevel, key, value);
+    Value stored;
+    OSStatus status = PMPrintSettingsGetValue(_pdePluginCallbackObject->printSettings(), key, stored);
+    if (status != noErr) return status;
+    const std::string* text = stored.string();
+    if (!text) return paramErr;
+    value = *text;
+    return noErr;
+}
+
+OSStatus VoskPDEByCocoa::_ticketSetStringKeyValue(PMTicket* ticket, const std::string& key,
+                                                  const std::optional<std::string>& value) {
+    if (key.empty()) return paramErr;
+    if (_useConstraintHandling) {
+        return PMPrintSettingsSetValue(_pdePluginCallbackObject->printSettings(), key,
+                                       value ? Value(*value) : Value(), kPMUnlocked);
+    }
+    if (!ticket || !value) return paramErr;
+    return PMTicketSetCFString(ticket, panelKind(), key, *value, kPMUnlocked);
+}
+
+OSStatus VoskPDEByCocoa::_ticketGetSInt32KeyValue(PMTicket* ticket, const std::string& key, std::int32_t& value) {
+    if (key.empty()) return paramErr;
+    if (!_useConstraintHandling) return PMTicketGetSInt32(ticket, kPMTopLevel, key, value);
+    Value stored;
+    OSStatus status = PMPrintSettingsGetValue(_pdePluginCallbackObject->printSettings(), key, stored);
+    if (status != noErr) return status;
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (auto whole = stored.integer()) {
+        if (*whole < kMin || *whole > kMax) return paramErr;
+        value = static_cast<std::int32_t>(*whole);
+        return noErr;
+    }
+    auto real = stored.real();
+    if (!real || !std::isfinite(*real)) return paramErr;
+    const double truncated = std::trunc(*real);
+    if (truncated < kMin || truncated > kMax) return paramErr;
+    value = static_cast<std::int32_t>(truncated);
+    return noErr;
+}
+
+void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(PMTicket* ticket,
+                                                                                   Dict* ppdDictionary,
+                                                                                   const std::string& mainKeyword,
+                                                                                   const Value& optionKeyword) {
+    if (mainKeyword.empty()) return;
+    const std::optional<std::string> choice = optionKeywordText(optionKeyword);
+
+    // 1. A choice of the plug-in's PPD is a PPD choice; a custom key left for the keyword
+    //    from an earlier save would shadow it on the next restore, so it goes.
+    if (choice && optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, *choice)) {
+        _willChangePPDOptionKeyValuePpdChoicePpdDictionary(mainKeyword, *choice, ppdDictionary);
+        std::string stored;
+        if (_customTicketGetStringKeyValue(ticket, mainKeyword, stored) == noErr)
+            _customTicketSetStringKeyValue(ticket, mainKeyword, std::nullopt);
+        return;
+    }
+
+    // 2. Anything else lives under the custom key, and the PPD option stays on a valid
+    //    choice: its default when the PPD knows the keyword.
+    _customTicketSetStringKeyValue(ticket, mainKeyword, choice);
+    if (optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, std::nullopt)) {
+        if (!_defaultPrintOption) return;
+        if (auto fallback = optionKeywordText((*_defaultPrintOption)[mainKeyword]))
+            _willChangePPDOptionKeyValuePpdChoicePpdDictionary(mainKeyword, *fallback, ppdDictionary);
+        return;
+    }
+    if (ppdDictionary) ppdDictionary->remove(mainKeyword);
+}
+
+void VoskPDEByCocoa::_willChangePPDOptionKeyValuePpdChoicePpdDictionary(const std::string& mainKeyword,
+                                                                        const std::string& optionKeyword,
+                                                                        Dict* ppdDictionary) {
+    if (mainKeyword.empty()) return;
+    if (ppdDictionary) {
+        ppdDictionary->set(mainKeyword, optionKeyword);
+        return;
+    }
+    if (_useConstraintHandling) _pdePluginCallbackObject->willChangePPDOptionKeyValuePpdChoice(mainKeyword, optionKeyword);
+}
+
+std::shared_ptr<PpdFileExt> VoskPDEByCocoa::_ppd() {
+    if (_ppdFile || !_useConstraintHandling) return _ppdFile;
+    if (ppd_file_t* ppd = _pdePluginCallbackObject->ppdFile()) _ppdFile = PpdFileExt::createWithPpdFile(ppd);
+    return _ppdFile;
+}
+
+void VoskPDEByCocoa::_setDefaults() {
+    auto defaults = optionMachinery_->defaultSettings();
+    if (!defaults) return;
+    _defaultPrintOption = *defaults;
+    _printOption = std::move(*defaults);
+}
+
+Value VoskPDEByCocoa::_stringFromBooleanIfNeed(const Value& value) {
+    if (auto b = value.boolean()) return Value(*b ? "True" : "False");
+    return value;
+}
+
+std::string VoskPDEByCocoa::customSettingsKey(const std::string& mainKeyword) {
+    return kCustomSettingsKeyPrefix + mainKeyword;
+}
+
+const StringEscapeConverter& VoskPDEByCocoa::customValueConverter() {
+    static const StringEscapeConverter converter = [] {
+        auto c = StringEscapeConverter::emptyConverter();
+        c.replaceTo("%", "%x25");
+        c.replaceTo("'", "%x27");
+        c.replaceTo(",", "%x2C");
+        return c;
+    }();
+    return converter;
+}
+
+std::string VoskPDEByCocoa::encodeCustomValue(const std::string& value) { return customValueConverter().escape(value); }
+
+std::string VoskPDEByCocoa::decodeCustomValue(const std::string& stored) {
+    return customValueConverter().unEscape(stored);
+}
+
+std::string VoskPDEByCocoa::hostNameFromDeviceURI(const std::string& deviceURI) {
+    std::string host = uriHost(deviceURI);
+    if (!host.starts_with("v1.")) return host;
+    host.erase(0, 3);
+    if (auto plus = host.find('+'); plus != std::string::npos) host[plus] = '%';
+    return host;
+}
+
+}  // namespace halden
