@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Common/Util/FileHelpers.h"
 #include "PDE/BundleStuffInPde.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "favorites/FavoriteFile.h"
@@ -11,7 +12,6 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/Language.h"
-#include "platform/PropertyList.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 #include "ui/Image.h"
@@ -39,9 +39,7 @@ JapaneseCache& japaneseCache() {
 // The application information entry's value for key (appName none: the bundle's name).
 std::optional<std::string> information(const std::optional<std::string>& appName, const std::string& key) {
     auto bundle = AppPreference::plugInBundle();
-    Value all;
-    if (bundle)
-        if (auto path = bundle->pathForResource(kInformationResource, "plist")) all = PropertyList::readFile(*path);
+    Dict all = DictionaryNamed(kInformationResource, bundle).value_or(Dict());
     std::optional<std::string> name = appName;
     if (!name && bundle)
         if (const std::string* bundleName = bundle->objectForInfoDictionaryKey("CFBundleName").string()) name = *bundleName;
@@ -76,12 +74,12 @@ std::vector<std::string> subFolderPathArray(const std::string& kind, bool create
     return {path};
 }
 
-// Whether a listed entry is a visible file of the wanted kind. Names beginning with "."
-// are hidden here, the desktop's convention for invisible files.
+// Whether a listed entry is a visible file of the wanted kind.
 bool isListedFile(const std::string& folder, const std::string& name, bool (*hasKind)(const std::string&)) {
     if (name.empty() || name[0] == '.' || !hasKind(name)) return false;
     std::string path = FileSystem::appendingPathComponent(folder, name);
-    return ::access(path.c_str(), F_OK) == 0 && !FileSystem::isDirectory(path);  // a dangling link is no file
+    return ::access(path.c_str(), F_OK) == 0 && !FileSystem::isDirectory(path) &&  // a dangling link is no file
+           !isFileInVisible(path);
 }
 
 bool isFavoriteName(const std::string& name) { return FavoriteFile::hasExtension(name); }

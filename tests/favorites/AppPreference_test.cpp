@@ -117,9 +117,9 @@ TEST_F(AppPreferenceTest, FavoriteListingKeepsVisibleFavoriteFilesOnly) {
     writeBytes(f / "Z.PFJ", "x");
     fs::create_directories(f / "D.pfj");
     writeBytes(f / "E.pfj", "x");
+    writeBytes(f / ".hidden", "E.pfj\n");  // the file managers' list of hidden names
     fs::create_symlink(root / "nowhere", f / "F.pfj");
-    EXPECT_EQ(sorted(prefs().arrayForFavoritePath()),
-              (std::vector<std::string>{(f / "A.pfj").string(), (f / "E.pfj").string()}));
+    EXPECT_EQ(prefs().arrayForFavoritePath(), std::vector<std::string>{(f / "A.pfj").string()});
 
     fs::remove_all(f);
     writeBytes(f, "not a folder");
