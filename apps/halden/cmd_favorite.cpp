@@ -26,9 +26,10 @@ namespace halden::cli {
 namespace {
 
 using nlohmann::json;
+using Ordered = nlohmann::ordered_json;  // output keeps the file's order
 
-json toJson(const Dict& dict) {
-    json out = json::object();
+Ordered toJson(const Dict& dict) {
+    Ordered out = Ordered::object();
     for (const auto& [key, value] : dict) out[key] = value.stringValue();
     return out;
 }
@@ -50,11 +51,11 @@ std::optional<Dict> optionsFromJson(const json& in) {
 int readFavorite(const std::string& path) {
     FavoriteFile favorite(path);
     if (!favorite.options()) fail("\"" + path + "\" does not read as a favourite");
-    json out = {{"version", favorite.version()},
-                {"iotType", favorite.iotType()},
-                {"encoding", favorite.encoding()},
-                {"comment", favorite.comment() ? json(*favorite.comment()) : json(nullptr)},
-                {"options", toJson(*favorite.options())}};
+    Ordered out = {{"version", favorite.version()},
+                   {"iotType", favorite.iotType()},
+                   {"encoding", favorite.encoding()},
+                   {"comment", favorite.comment() ? Ordered(*favorite.comment()) : Ordered(nullptr)},
+                   {"options", toJson(*favorite.options())}};
     std::cout << out.dump(2) << "\n";
     return 0;
 }
