@@ -253,6 +253,32 @@ bool binaryWithinLimits(std::string_view b) {
     if (count == 0 || root >= count || tableAt < 8 || tableAt >= objectsEnd) return false;
     if (count > (objectsEnd - tableAt) / offsetSize) return false;
 
+    // True when string object i holds a NUL character (ASCII or UTF-16 form).
+    auto keyHoldsNul = [&](std::uint64_t i) {
+        std::uint64_t at = readBigEndian(data + tableAt + i * offsetSize, offsetSize);
+        if (at < 8 || at >= tableAt) return true;
+        const unsigned char* p = data + at;
+        const unsigned char* end = data + tableAt;
+        unsigned type = *p >> 4;
+        if (type != 0x5 && type != 0x6) return false;
+        std::uint64_t n = *p & 0x0F;
+        ++p;
+        if (n == 0x0F) {
+            if (p >= end || (*p >> 4) != 0x1) return true;
+            std::size_t width = std::size_t{1} << (*p & 0x0F);
+            ++p;
+            if (width > 8 || static_cast<std::size_t>(end - p) < width) return true;
+            n = readBigEndian(p, width);
+            p += width;
+        }
+        std::uint64_t unit = type == 0x6 ? 2 : 1;
+        if (n > static_cast<std::uint64_t>(end - p) / unit) return true;
+        for (std::uint64_t c = 0; c < n; ++c) {
+            if (unit == 1 ? p[c] == 0 : (p[2 * c] == 0 && p[2 * c + 1] == 0)) return true;
+        }
+        return false;
+    };
+
     // The references held by container object i, as a range of bytes; false for a leaf.
     auto children = [&](std::uint64_t i, const unsigned char*& refs, std::uint64_t& n, bool& bad) {
         bad = false;
@@ -278,6 +304,13 @@ bool binaryWithinLimits(std::string_view b) {
         }
         if (n > static_cast<std::uint64_t>(end - p) / refSize) return bad = true, false;
         refs = p;
+        // libplist asserts that a dictionary key holds no NUL character: refuse such keys.
+        if (type == 0xD) {
+            for (std::uint64_t k = 0; k < n / 2; ++k) {
+                std::uint64_t key = readBigEndian(p + k * refSize, refSize);
+                if (key >= count || keyHoldsNul(key)) return bad = true, false;
+            }
+        }
         return true;
     };
 

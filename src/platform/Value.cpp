@@ -22,40 +22,35 @@ Value::Value(Data d) : v_(std::make_shared<Data>(std::move(d))) {}
 Value::Value(Array a) : v_(std::make_shared<Array>(std::move(a))) {}
 Value::Value(Dict d) : v_(std::make_shared<Dict>(std::move(d))) {}
 
-namespace {
-
-// Moves the children of a container that nobody else shares onto the stack, leaving it
-// empty; answers whether anything was moved.
-bool takeChildren(std::shared_ptr<Array>& a, std::vector<Value>& stack) {
-    if (!a || a.use_count() != 1 || a->empty()) return false;
-    for (auto& v : *a) stack.push_back(std::move(v));
-    a->clear();
-    return true;
+bool Value::holdsNested(const Storage& s) {
+    if (auto* a = std::get_if<std::shared_ptr<Array>>(&s)) return *a && a->use_count() == 1 && !(*a)->empty();
+    if (auto* d = std::get_if<std::shared_ptr<Dict>>(&s)) return *d && d->use_count() == 1 && !(*d)->empty();
+    return false;
 }
 
-}  // namespace
-
 Value::~Value() {
-    // Only the owner of the last reference to a non-empty container takes it apart.
+    if (!holdsNested(v_)) return;
+    // Take nested containers apart level by level with an explicit stack: only children
+    // that are themselves nested containers go on it; the rest are freed in place.
     std::vector<Value> stack;
     auto drain = [&stack](Storage& s) {
         if (auto* a = std::get_if<std::shared_ptr<Array>>(&s)) {
-            takeChildren(*a, stack);
-        } else if (auto* d = std::get_if<std::shared_ptr<Dict>>(&s)) {
-            if (*d && d->use_count() == 1 && !(*d)->empty()) {
-                for (auto& key : (*d)->keys()) {
-                    if (Value* child = (*d)->find(key)) stack.push_back(std::move(*child));
-                }
-                (*d)->clear();
+            for (auto& v : **a) {
+                if (holdsNested(v.v_)) stack.push_back(std::move(v));
             }
+            (*a)->clear();
+        } else if (auto* d = std::get_if<std::shared_ptr<Dict>>(&s)) {
+            for (auto& entry : (*d)->entries_) {
+                if (holdsNested(entry.second.v_)) stack.push_back(std::move(entry.second));
+            }
+            (*d)->clear();
         }
     };
     drain(v_);
     while (!stack.empty()) {
         Value top = std::move(stack.back());
         stack.pop_back();
-        drain(top.v_);
-        // top now holds an empty container (or a scalar); its destructor does not recurse.
+        if (holdsNested(top.v_)) drain(top.v_);
     }
 }
 

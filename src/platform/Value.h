@@ -113,6 +113,9 @@ public:
 private:
     using Storage = std::variant<std::monostate, std::string, bool, std::int64_t, double, Date,
                                  std::shared_ptr<Data>, std::shared_ptr<Array>, std::shared_ptr<Dict>>;
+    // True when s holds the last reference to a non-empty array or dictionary, whose
+    // destruction would recurse into its children.
+    static bool holdsNested(const Storage& s);
     Storage v_;
 };
 
@@ -153,6 +156,7 @@ public:
     bool operator==(const Dict& other) const;
 
 private:
+    friend class Value;  // takes nested values apart without recursion
     void reindexFrom(std::size_t first);
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;

@@ -1,7 +1,7 @@
 #include "ui/Application.h"
 
 #include "platform/NotificationCenter.h"
-#include "platform/Settings.h"
+#include "platform/SystemVersion.h"
 #include "ui/Presenter.h"
 #include "ui/Window.h"
 
@@ -77,6 +77,6 @@ void Application::awakeFromNib() {
     if (hook) hook();
 }
 
-double Application::toolkitVersionNumber() const { return Settings::getNumber("ToolkitVersion", 2299); }
+double Application::toolkitVersionNumber() const { return toolkitVersion(); }
 
 }  // namespace halden::ui

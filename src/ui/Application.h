@@ -111,7 +111,7 @@ public:
     void setAfterLoadHook(std::function<void()> hook) { afterLoadHook_ = std::move(hook); }
     void awakeFromNib();
 
-    // The toolkit's version number: the setting "ToolkitVersion", default 2299.
+    // The toolkit's version number (the setting "toolkit.version"; see SystemVersion.h).
     double toolkitVersionNumber() const;
 
 private:

@@ -51,3 +51,8 @@ TEST(PropertyList, GarbageGivesNone) {
     }
     EXPECT_TRUE(PropertyList::readFile("/nonexistent/file.plist").isNone());
 }
+
+TEST(PropertyList, BinaryDictionaryKeyWithNulIsRefused) {
+    // libplist would abort on reading such a key; the parse answers none instead.
+    EXPECT_TRUE(PropertyList::readFile(HALDEN_TEST_DATA "/platform/nul-key.bplist").isNone());
+}

@@ -5,6 +5,7 @@
 #include "Common/Util/AttachFormatter.h"
 #include "Common/Util/RequiredTextField.h"
 #include "Common/Util/ValidationFormatter.h"
+#include "PDE/LocalizedStringInPde.h"
 #include "platform/Language.h"
 #include "ui/Presenter.h"
 #include "ui/Window.h"
@@ -233,4 +234,16 @@ TEST_F(FieldFixture, RequiredFieldsRefuseToLoseTheFocusWhileEmpty) {
 
     window->orderOut();
     EXPECT_TRUE(leave());
+}
+
+TEST_F(FieldFixture, MessagesComeFromThePlugInStringsInTheHostLanguage) {
+    SetNSBundleForLocalizedString(Bundle::open(HALDEN_SOURCE_DIR "/resources/Halden.plugin"));
+    Language::setPreferredLanguages({"ja"});
+    attachMaxLengthFormatter(field, 30, BSLocalizedString("Placeholder Max chars"), std::nullopt);
+    EXPECT_EQ(field->placeholderString(), "30文字まで");
+    MaxLengthFormatter::setLengthFormatterMinMax(field, 4, 10);
+    field->typeText("ab");
+    EXPECT_FALSE(leave());
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"Nameには4文字以上を指定してください。"}));
+    SetNSBundleForLocalizedString(nullptr);
 }
