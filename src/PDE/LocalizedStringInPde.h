@@ -1,23 +1,5 @@
-// The localisation registry: the process-wide handle of the bundle whose default string
-// table ("Localizable") answers the panel's and the dialogs' texts.
+// The localisation registry of the panel (SetNSBundleForLocalizedString,
+// BSLocalizedString). It lives in the platform layer so that every layer can read it.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "platform/Bundle.h"
-
-namespace halden {
-
-// Registers bundle (null clears the registration) as the localisation bundle.
-void SetNSBundleForLocalizedString(std::shared_ptr<Bundle> bundle);
-// The registered localisation bundle; null while none is registered.
-std::shared_ptr<Bundle> BSLocalizedStringBundle();
-
-// The localised string for key from the registered bundle's default string table in the
-// preferred language; the key itself when the table lacks it. nullopt while no bundle is
-// registered, so that a caller can tell "no text at all" from an untranslated key.
-std::optional<std::string> BSLocalizedString(const std::string& key);
-
-}  // namespace halden
+#include "platform/PrincipalBundle.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Common/Util/NotifyUnit.h"
-#include "PDE/BundleStuffInPde.h"
+#include "platform/PrincipalBundle.h"
 #include "controls/TeskFormat.h"
 #include "platform/Bundle.h"
 #include "platform/Regex.h"

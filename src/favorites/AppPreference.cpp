@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "Common/Util/FileHelpers.h"
-#include "PDE/BundleStuffInPde.h"
-#include "PDE/LocalizedStringInPde.h"
+#include "platform/PrincipalBundle.h"
 #include "favorites/FavoriteFile.h"
 #include "platform/Bundle.h"
 #include "platform/Exception.h"

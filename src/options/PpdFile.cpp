@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "options/PpdFile_p.h"
-#include "PDE/LocalizedStringInPde.h"
+#include "platform/PrincipalBundle.h"
 
 // libcups marks its PPD interface deprecated in favour of the destination API; the
 // panel works on PPD handles the print dialog gives it, so the PPD interface is the one.

@@ -4,7 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "Common/Util/StringHelpers.h"
-#include "PDE/LocalizedStringInPde.h"
+#include "platform/PrincipalBundle.h"
 #include "platform/Format.h"
 #include "platform/TextEncoding.h"
 #include "ui/Alert.h"

@@ -1,7 +1,7 @@
 #include "Common/Util/RequiredTextField.h"
 
 #include "Common/Util/LengthFormatter.h"
-#include "PDE/LocalizedStringInPde.h"
+#include "platform/PrincipalBundle.h"
 #include "platform/Format.h"
 #include "ui/Alert.h"
 #include "ui/Window.h"

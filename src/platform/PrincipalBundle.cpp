@@ -1,7 +1,12 @@
-#include "PDE/LocalizedStringInPde.h"
+#include "platform/PrincipalBundle.h"
 
 namespace halden {
 namespace {
+
+std::shared_ptr<Bundle>& principalBundleSlot() {
+    static std::shared_ptr<Bundle> bundle;
+    return bundle;
+}
 
 std::shared_ptr<Bundle>& localizationBundleSlot() {
     static std::shared_ptr<Bundle> bundle;
@@ -9,6 +14,10 @@ std::shared_ptr<Bundle>& localizationBundleSlot() {
 }
 
 }  // namespace
+
+void SetNSBundleForPrincipalBundle(std::shared_ptr<Bundle> bundle) { principalBundleSlot() = std::move(bundle); }
+
+std::shared_ptr<Bundle> BSPrincipalBundle() { return principalBundleSlot(); }
 
 void SetNSBundleForLocalizedString(std::shared_ptr<Bundle> bundle) { localizationBundleSlot() = std::move(bundle); }
 
