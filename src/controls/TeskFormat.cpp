@@ -4,41 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Format.h"
+
 namespace halden::tesk {
 
 std::string formatWithStrings(std::string_view format, const std::vector<std::string>& args) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c != '%' || i + 1 >= format.size()) {
-            out += c;
-            continue;
-        }
-        char d = format[i + 1];
-        if (d == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        if (d == '@') {
-            if (next < args.size()) out += args[next];
-            ++next;
-            ++i;
-            continue;
-        }
-        // Positional form "%n$@".
-        std::size_t j = i + 1;
-        std::size_t n = 0;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && n < 1000) n = n * 10 + (format[j++] - '0');
-        if (j + 1 < format.size() && j > i + 1 && format[j] == '$' && format[j + 1] == '@') {
-            if (n >= 1 && n <= args.size()) out += args[n - 1];
-            i = j + 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
+    return stringWithFormat(format, std::vector<Value>(args.begin(), args.end()));
 }
 
 double leadingNumber(std::string_view text) {

@@ -9,7 +9,8 @@
 namespace halden::tesk {
 
 // format with each "%@" replaced by the next argument and each "%n$@" by argument n
-// (1-based); "%%" is a percent sign. Missing arguments are replaced by nothing.
+// (1-based); "%%" is a percent sign. Missing arguments are replaced by nothing. The
+// platform's stringWithFormat with text arguments.
 std::string formatWithStrings(std::string_view format, const std::vector<std::string>& args);
 
 // The leading decimal number of text (an optional sign, digits, a "." and digits);
