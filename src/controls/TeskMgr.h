@@ -71,7 +71,7 @@ class TeskMgr {
 public:
     // Nested pipeline runs allowed in one cascade before it is stopped (the setting
     // "engine.cascade-depth-limit" overrides it).
-    static constexpr long kDefaultCascadeDepthLimit = 2048;
+    static constexpr long kDefaultCascadeDepthLimit = 1024;
 
     // An empty registry and backups, not collective.
     TeskMgr();

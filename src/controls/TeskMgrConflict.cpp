@@ -28,9 +28,26 @@ double decimalValue(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     std::size_t j = i;
+    auto digits = [&] {
+        std::size_t from = j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        return j > from;
+    };
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) return 0;
-    return std::strtod(text.c_str() + i, nullptr);
+    bool whole = digits();
+    bool fraction = false;
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        fraction = digits();
+    }
+    if (!whole && !fraction) return 0;
+    std::size_t end = j;
+    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+        ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (digits()) end = j;
+    }
+    return std::strtod(text.substr(i, end - i).c_str(), nullptr);
 }
 
 bool isTitleOrMessage(const std::string& key) { return key == "title" || key == "message"; }
@@ -127,7 +144,9 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
         const Dict& b = *branch->dict();
 
         if (const Value* restore = b.find("restore")) {
-            // 3. A conflict with the values to restore.
+            // 3. A conflict with the values to restore (a restore that names no value
+            //    is no rule).
+            if (!restore->dict() && !teskRuleText(*restore)) continue;
             if (!result) result = emptyInfo(kindSelf, thresholdSelf);
             if (const Dict* many = restore->dict()) {
                 for (const auto& [r, v] : *many) addRestoreValue(*result, r, v);
