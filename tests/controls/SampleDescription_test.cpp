@@ -29,7 +29,7 @@ TEST(SampleDescription, EveryControlBuildsWithItsDefault) {
     const Case cases[] = {
         {"DuplexMode", "None", 0},       {"PagePrintOnCenter", "False", 0}, {"ColorMode", "Auto", 0},
         {"CmykAdjustmentSpotColor", "True", 0}, {"OffsetMode", "None", 0}, {"Finishing", std::nullopt, 3},
-        {"StapleMode", "None", 0},       {"Punch", "False", 1},            {"PunchHoles", "2", 0},
+        {"StapleMode", "None", 0},       {"Punch", "None", 1},             {"PunchHoles", "Holes2", 0},
         {"Fold", "None", 0},             {"JobName", "", 0},               {"SecurePassword", "", 0},
         {"MailAddress", "", 0},          {"PageRange", "", 0},             {"QVCopies", "1", 0},
         {"ImageShift", "0.0", 0},        {"Density", "50", 0},             {"Sharpness", "0", 0},
