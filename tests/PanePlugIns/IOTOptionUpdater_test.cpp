@@ -269,8 +269,10 @@ constexpr const char* kStaplePopup = R"(<key>mainKeyword</key><string>StapleMode
 
 std::string popupKeywords(const TeskUI& ui) {
     if (!ui.popupButtonArray().empty()) return keywords(ui.popupButtonArray());
-    std::string out;  // never trimmed: the description's choices
-    for (const Value& c : *ui.controlDictionary()["choices"].array()) out += (out.empty() ? "" : " ") + c["choice"].stringOr();
+    std::string out;  // never trimmed: the description's choices (separators have none)
+    for (const Value& c : *ui.controlDictionary()["choices"].array()) {
+        if (const std::string* choice = c["choice"].string()) out += (out.empty() ? "" : " ") + *choice;
+    }
     return out;
 }
 
@@ -410,6 +412,38 @@ TEST(IOTOptionUpdater, MalformedLists) {
               "crease hidden -SaddleFold CTriFold ZTriFold ZFoldRightBind ZFoldLeftBind DoubleGateFold ParallelFold "
               "3LineAccordionFold 4LineAccordionFold 5LineAccordionFold Custom\n"
               "offset shown\npredicates\n");
+}
+
+TEST(IOTOptionUpdater, SampleDescriptionFinishing) {
+    // The finishing pop-ups of the sample UI description file use the keywords of the
+    // groups: the sample printer keeps them whole, a smaller finisher trims them.
+    auto file = std::make_shared<const Dict>(*PropertyList::readFile(kResources + "/UISetting.plist").dict());
+    struct Case {
+        const char* key;
+        void (*groups)(Array&, Array&);
+        Value deviceList;
+        const char* items;
+    };
+    const Value sample = readLists(kResources + "/Halden.ppd").devices;
+    const Value small = pairs({{"true", "doubleStitch"}, {"true", "zFold"}, {"true", "triplePunch"}});
+    const Case cases[] = {
+        {"StapleMode", &IOTOptionUpdater::getStapleOptionsWithKeyDevicesKeyOptions, sample, "None TopLeftCorner LeftEdge"},
+        {"StapleMode", &IOTOptionUpdater::getStapleOptionsWithKeyDevicesKeyOptions, small, "None LeftEdge"},
+        {"Fold", &IOTOptionUpdater::getFoldOptionsWithKeyDevicesKeyOptions, sample, "None BifoldInside ZfoldRightBind"},
+        {"Fold", &IOTOptionUpdater::getFoldOptionsWithKeyDevicesKeyOptions, small, "None ZfoldRightBind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(c.deviceList == sample ? " sample" : " small"));
+        const Dict* description = (*file)[c.key].dict();
+        ASSERT_TRUE(description);
+        auto control = buildControl(*description, ui::Rect(0, 0, 400, 120), file);
+        Array keyDevices, keyOptions;
+        c.groups(keyDevices, keyOptions);
+        EXPECT_TRUE(IOTOptionUpdater::updatePopupButtonComponentDeviceDictKeyDevicesKeyOptions(
+            control.get(), IOTOptionUpdater::convertArrayToDict(c.deviceList), keyDevices, keyOptions));
+        EXPECT_EQ(popupKeywords(*control), c.items);
+        EXPECT_EQ(control->getStringValue(), "None");
+    }
 }
 
 TEST(IOTOptionUpdater, TitlesTranslated) {
