@@ -161,8 +161,7 @@ int get(const std::string& ppdPath, const std::string& name) {
 }
 
 Registrar reg([](CLI::App& app) {
-    auto* cmd = app.add_subcommand("device-data", "Device lists stored in a PPD (feeders, stackers, finishers, ...)");
-    cmd->require_subcommand(1);
+    auto* cmd = commandGroup(app, "device-data", kDeviceDataGroupHelp);
 
     auto* putCmd = cmd->add_subcommand("put", "Write a property list into a PPD as a device list; the PPD goes to stdout");
     auto ppdIn = std::make_shared<std::string>();

@@ -97,12 +97,8 @@ int map(const std::string& ppdPath, const std::string& bundlePath) {
     return std::cout.flush() ? 0 : 1;
 }
 
-// Added under "device-data", which cmd_device_data.cpp installs first (the installers
-// run in link order, and the sources are linked in name order).
 Registrar reg([](CLI::App& app) {
-    auto found = app.get_subcommands([](const CLI::App* sub) { return sub->get_name() == "device-data"; });
-    if (found.empty()) return;
-    auto* cmd = found.front()->add_subcommand("map", "Print the tray, output and finishing choices the device lists give");
+    auto* cmd = commandGroup(app, "device-data", kDeviceDataGroupHelp)->add_subcommand("map", "Print the tray, output and finishing choices the device lists give");
     auto ppdFile = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>(std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin");
     cmd->add_option("--ppd", *ppdFile, "PPD to read")->required();
