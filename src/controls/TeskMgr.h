@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/NetworkDataState.h"
@@ -93,7 +94,7 @@ public:
     // the main keyword (validateMainKeyword) and the co-keyword (covalidateMainKeyword).
     // A control already registered, or one without main keyword, is not added.
     void addControl(const TeskUI::Ptr& control);
-    const std::map<std::string, std::vector<TeskUI::Ptr>>& getControlsDictionary() const { return mainKeywordAndControls; }
+    const std::unordered_map<std::string, std::vector<TeskUI::Ptr>>& getControlsDictionary() const { return mainKeywordAndControls; }
     // Registered main keywords in registration order.
     const std::vector<std::string>& registeredKeywords() const { return order_; }
     // The first control of key (the representative); null when none.
@@ -171,7 +172,7 @@ private:
     const std::vector<TeskUI::Ptr>* controlsOf(const std::string& key) const;
     const Dict& stringsTable() const;
 
-    std::map<std::string, std::vector<TeskUI::Ptr>> mainKeywordAndControls;
+    std::unordered_map<std::string, std::vector<TeskUI::Ptr>> mainKeywordAndControls;
     std::vector<std::string> order_;
     std::map<std::string, Dict> backups;
     std::optional<std::string> pdeResourcePath_;
@@ -184,6 +185,7 @@ private:
     // stopped at the depth limit.
     std::vector<std::string> cascade_;
     bool cascadeStopped_ = false;
+    long cascadeLimit_ = kDefaultCascadeDepthLimit;
 
     mutable std::optional<Dict> strings_;
 };

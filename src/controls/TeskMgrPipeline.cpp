@@ -56,7 +56,11 @@ void TeskMgr::_validateMaincoKeywordOptionKeyword(const std::string& key, const 
 
 bool TeskMgr::enterCascade(const std::string& key) {
     if (cascadeStopped_) return false;
-    long limit = static_cast<long>(Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit));
+    // The limit is read once per cascade, at its outermost change.
+    if (cascade_.empty()) {
+        cascadeLimit_ = static_cast<long>(Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit));
+    }
+    long limit = cascadeLimit_;
     if (static_cast<long>(cascade_.size()) >= limit) {
         cascadeStopped_ = true;
         std::vector<std::string> involved;
