@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -35,13 +37,16 @@ protected:
 
     // Writes a one-view description named Inline into a scratch bundle.
     std::shared_ptr<Bundle> bundleWith(const char* viewClass) {
-        std::string dir = ::testing::TempDir() + "TDWindowControllerTest.bundle/Contents/Resources";
+        // One folder per process and class: ctest runs the tests of this suite in parallel.
+        std::string bundle = ::testing::TempDir() + "TDWindowControllerTest-" + std::to_string(::getpid()) + "-" +
+                             viewClass + ".bundle";
+        std::string dir = bundle + "/Contents/Resources";
         std::string cmd = "mkdir -p '" + dir + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         Value d(Dict{{"usesApplication", Value(true)},
                      {"window", Value(Dict{{"subviews", Value(Array{Value(Dict{{"class", Value(viewClass)}})})}})}});
         EXPECT_TRUE(PropertyList::writeFile(dir + "/Inline.plist", d));
-        return Bundle::open(::testing::TempDir() + "TDWindowControllerTest.bundle");
+        return Bundle::open(bundle);
     }
 };
 

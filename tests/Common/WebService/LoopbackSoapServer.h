@@ -230,4 +230,39 @@ inline std::string soapEnvelope(const std::string& body) {
            body + "</soap:Body></soap:Envelope>";
 }
 
+// A print-service address where nobody answers: a loopback address whose service port is
+// bound by this object without listening, so a connection is refused and no other server
+// (of a test running in parallel) can take the address while the object lives.
+class RefusingServicePort {
+public:
+    RefusingServicePort() {
+        for (int last = 2; last < 255 && fd_ < 0; ++last) {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (fd < 0) return;
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(8888);
+            std::string host = "127.0.0." + std::to_string(last);
+            ::inet_pton(AF_INET, host.c_str(), &addr.sin_addr);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                fd_ = fd;
+                host_ = host;
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~RefusingServicePort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RefusingServicePort(const RefusingServicePort&) = delete;
+    RefusingServicePort& operator=(const RefusingServicePort&) = delete;
+    bool bound() const { return fd_ >= 0; }
+    const std::string& host() const { return host_; }
+
+private:
+    int fd_ = -1;
+    std::string host_;
+};
+
 }  // namespace halden::test

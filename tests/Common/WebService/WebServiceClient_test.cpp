@@ -259,12 +259,9 @@ TEST(WebServiceClient, RefusesWithoutHostOrInsideAcrobat) {
 }
 
 TEST(WebServiceClient, AnUnreachableServerGivesAnEmptyListAndALogLine) {
-    std::string host;
-    {
-        PrintServer gone;  // its address is free once it is gone
-        ASSERT_TRUE(gone.bound());
-        host = gone.host();
-    }
+    halden::test::RefusingServicePort refusing;
+    ASSERT_TRUE(refusing.bound());
+    const std::string host = refusing.host();
     WebServiceClient client;
     SystemLog::Capture log;
     EXPECT_EQ(render(client.getCalibFileList(host)), "[]");
@@ -336,12 +333,9 @@ TEST(WebServiceClient, CommandLinePrintsTheRows) {
 }
 
 TEST(WebServiceClient, CommandLineFailsWhenTheServerCannotBeReached) {
-    std::string host;
-    {
-        PrintServer gone;
-        ASSERT_TRUE(gone.bound());
-        host = gone.host();
-    }
+    halden::test::RefusingServicePort refusing;
+    ASSERT_TRUE(refusing.bound());
+    const std::string host = refusing.host();
     CliRun run = runCli("service getStackerInfoList --host " + host);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
