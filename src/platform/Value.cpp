@@ -241,14 +241,30 @@ Dict::Dict(std::initializer_list<Entry> entries) {
     for (auto& e : entries) set(e.first, e.second);
 }
 
+Dict::Dict(const Dict& other) : entries_(other.entries_) { rebuildIndex(); }
+
+Dict& Dict::operator=(const Dict& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        rebuildIndex();
+    }
+    return *this;
+}
+
+void Dict::rebuildIndex() {
+    index_.clear();
+    index_.reserve(entries_.size());
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(it->first, it);
+}
+
 const Value* Dict::find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->second;
 }
 
 Value* Dict::find(std::string_view key) {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->second;
 }
 
 const Value& Dict::get(std::string_view key) const {
@@ -267,23 +283,22 @@ void Dict::set(std::string_view key, Value value) {
         *v = std::move(value);
         return;
     }
-    index_.emplace(std::string(key), entries_.size());
-    entries_.emplace_back(std::string(key), std::move(value));
+    auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
+    index_.emplace(it->first, it);
 }
 
 bool Dict::remove(std::string_view key) {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     if (it == index_.end()) return false;
-    std::size_t pos = it->second;
+    auto entry = it->second;
     index_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    reindexFrom(pos);
+    entries_.erase(entry);
     return true;
 }
 
 void Dict::clear() {
-    entries_.clear();
     index_.clear();
+    entries_.clear();
 }
 
 void Dict::merge(const Dict& other) {
@@ -305,10 +320,6 @@ bool Dict::operator==(const Dict& other) const {
         if (!o || !(*o == v)) return false;
     }
     return true;
-}
-
-void Dict::reindexFrom(std::size_t first) {
-    for (std::size_t i = first; i < entries_.size(); ++i) index_[entries_[i].first] = i;
 }
 
 }  // namespace halden

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,14 +120,19 @@ private:
     Storage v_;
 };
 
-// An insertion-ordered string-keyed dictionary with constant-time lookup.
+// An insertion-ordered string-keyed dictionary with constant-time lookup, insertion and
+// removal (the entries are a list in insertion order, indexed by key).
 class Dict {
 public:
     using Entry = std::pair<std::string, Value>;
-    using const_iterator = std::vector<Entry>::const_iterator;
+    using const_iterator = std::list<Entry>::const_iterator;
 
     Dict() = default;
     Dict(std::initializer_list<Entry> entries);
+    Dict(const Dict& other);
+    Dict(Dict&& other) noexcept = default;
+    Dict& operator=(const Dict& other);
+    Dict& operator=(Dict&& other) noexcept = default;
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -157,9 +163,11 @@ public:
 
 private:
     friend class Value;  // takes nested values apart without recursion
-    void reindexFrom(std::size_t first);
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
+    void rebuildIndex();
+    std::list<Entry> entries_;
+    // Keyed by views of the entries' own keys: list nodes never move, so the views stay
+    // valid until their entry is removed (a copy rebuilds the index over its own nodes).
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };
 
 }  // namespace halden
