@@ -52,6 +52,23 @@ double decimalValue(const std::string& text) {
 
 bool isTitleOrMessage(const std::string& key) { return key == "title" || key == "message"; }
 
+// The branch of the first pattern that matches value, with its match kind and threshold
+// text; a null branch when none matches. skipTitleOrMessage passes over the "title" and
+// "message" entries of unrestorable tables.
+struct Match {
+    const Value* branch = nullptr;
+    long kind = kConflictMatchNone;
+    std::string threshold;
+};
+Match firstMatchingBranch(const Dict& patterns, const std::optional<std::string>& value, bool skipTitleOrMessage) {
+    for (const auto& [pattern, b] : patterns) {
+        if (skipTitleOrMessage && isTitleOrMessage(pattern)) continue;
+        long kind = TeskMgr::conflictedTypeValue(pattern, value);
+        if (kind != kConflictMatchNone) return Match{&b, kind, TeskMgr::conflictedValueValue(pattern, value)};
+    }
+    return Match{};
+}
+
 template <typename T>
 void appendOnce(std::vector<T>& list, const T& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -130,16 +147,7 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
         const Dict* patterns = entry.dict();
         if (!other || !patterns) continue;
         std::optional<std::string> w = other->getStringValue();
-        const Value* branch = nullptr;
-        long kind = kConflictMatchNone;
-        std::string threshold;
-        for (const auto& [pattern, b] : *patterns) {
-            kind = conflictedTypeValue(pattern, w);
-            if (kind == kConflictMatchNone) continue;
-            branch = &b;
-            threshold = conflictedValueValue(pattern, w);
-            break;
-        }
+        auto [branch, kind, threshold] = firstMatchingBranch(*patterns, w, false);
         if (!branch || !branch->dict()) continue;
         const Dict& b = *branch->dict();
 
@@ -183,17 +191,7 @@ std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& no
         const Dict* patterns = entry.dict();
         if (!other || !patterns) continue;
         std::optional<std::string> w = other->getStringValue();
-        const Value* branch = nullptr;
-        long kind = kConflictMatchNone;
-        std::string threshold;
-        for (const auto& [pattern, b] : *patterns) {
-            if (isTitleOrMessage(pattern)) continue;
-            kind = conflictedTypeValue(pattern, w);
-            if (kind == kConflictMatchNone) continue;
-            branch = &b;
-            threshold = conflictedValueValue(pattern, w);
-            break;
-        }
+        auto [branch, kind, threshold] = firstMatchingBranch(*patterns, w, true);
         if (!branch || !branch->dict()) continue;
         const Dict& b = *branch->dict();
 
