@@ -3,6 +3,8 @@
 // prints a built control.
 #include <gtest/gtest.h>
 
+#include "support/CliRun.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -49,23 +51,9 @@ TEST(SampleDescription, EveryControlBuildsWithItsDefault) {
     EXPECT_NEAR(std::stod(when->getStringValue().value_or("0")), now + 3600, 5);
 }
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
+using halden::test::CliRun;
 
-CliRun run(const std::string& arguments) {
-    CliRun r;
-    std::string command = std::string(HALDEN_CLI) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+CliRun run(const std::string& arguments) { return halden::test::runHalden(arguments); }
 
 TEST(SampleDescription, UiTreeCommand) {
     CliRun r = run("ui tree --description " + kSampleFile + " ImageShift --width 400 --height 120");

@@ -1,6 +1,8 @@
 // `halden ui set` and `halden ui lint` on the sample description and small fixtures.
 #include <gtest/gtest.h>
 
+#include "support/CliRun.h"
+
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -13,23 +15,9 @@ const std::string kResources = HALDEN_SOURCE_DIR "/resources/Halden.plugin/Conte
 const std::string kSample = kResources + "/UISetting.plist";
 const std::string kData = HALDEN_SOURCE_DIR "/tests/data/engine/";
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
+using halden::test::CliRun;
 
-CliRun run(const std::string& arguments) {
-    CliRun r;
-    std::string command = std::string("LANGUAGE=en ") + HALDEN_CLI + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+CliRun run(const std::string& arguments) { return halden::test::runHalden(arguments, "LANGUAGE=en"); }
 
 TEST(TeskMgrCli, SetShowsTheConflictAndItsResolution) {
     struct Case {

@@ -2,6 +2,8 @@
 // with 1 (and 2 for usage errors); the sample printer carries its lists.
 #include <gtest/gtest.h>
 
+#include "support/CliRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using halden::test::CliRun;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,12 +43,7 @@ protected:
         std::ofstream(path(name), std::ios::binary) << text;
     }
     // Runs the CLI with arguments (already quoted for the shell) and collects both streams.
-    CliRun run(const std::string& arguments) const {
-        std::string command = std::string("'") + HALDEN_CLI + "' device-data " + arguments + " >'" + path("out") +
-                              "' 2>'" + path("err") + "'";
-        int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(path("out")), slurp(path("err"))};
-    }
+    CliRun run(const std::string& arguments) const { return halden::test::runHalden("device-data " + arguments); }
 
     fs::path dir_;
 };

@@ -3,6 +3,8 @@
 // open.
 #include <gtest/gtest.h>
 
+#include "support/CliRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,29 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using halden::test::CliRun;
 
 // Runs `halden device-data map --ppd ppd` in the locale given ("en_US").
 CliRun runMap(const std::string& ppd, const std::string& language) {
-    fs::path dir = fs::temp_directory_path() / ("halden-cmd-iot-map-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string command = "env -u LANGUAGE LC_ALL=" + language + ".UTF-8 '" + HALDEN_CLI + "' device-data map --ppd '" + ppd +
-                          "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-    int status = std::system(command.c_str());
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
-    fs::remove_all(dir);
-    return run;
+    return halden::test::runHalden("device-data map --ppd '" + ppd + "'",
+                                   "env -u LANGUAGE LC_ALL=" + language + ".UTF-8");
 }
 
 std::string keywordsOf(const json& choices) {

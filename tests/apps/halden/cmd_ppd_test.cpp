@@ -1,6 +1,8 @@
 // `halden ppd`: the JSON it prints for the sample PPD and its failures.
 #include <gtest/gtest.h>
 
+#include "support/CliRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,30 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using halden::test::CliRun;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the CLI with arguments (already quoted for the shell) and collects both streams.
-CliRun runCli(const std::string& arguments) {
-    fs::path dir = fs::temp_directory_path() / ("halden-cmd-ppd-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string command = std::string("'") + HALDEN_CLI + "' ppd " + arguments + " >'" + (dir / "out").string() +
-                          "' 2>'" + (dir / "err").string() + "'";
-    int status = std::system(command.c_str());
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
-    fs::remove_all(dir);
-    return run;
-}
+// Runs `halden ppd` with arguments (already quoted for the shell).
+CliRun runCli(const std::string& arguments) { return halden::test::runHalden("ppd " + arguments); }
 
 const std::string kSample = std::string("'") + HALDEN_SOURCE_DIR + "/resources/Halden.plugin/Contents/Resources/Halden.ppd'";
 
