@@ -175,7 +175,8 @@ TEST_F(SamplePanes, RulesBetweenThePanesControls) {
     auto defaults = run("");
     auto changed = run("SecPrint=True AuthJob=True AuthJobUserIdType=Login CmykColorCorrection=True "
                        "CmykColorCorrectionProfileType=DeviceLink ImpositionMode_ImpositionCustomMode=Booklet "
-                       "MailNotifyJobError=True RenderingProfile=False");
+                       "MailNotifyJobError=True RenderingProfile=False CreaseNum=2 "
+                       "SpTonerSpecifyColorFront_SpTonerColorFront=Specify_White");
     ASSERT_TRUE(defaults.is_object() && changed.is_object());
     struct Case {
         const char* key;
@@ -194,6 +195,10 @@ TEST_F(SamplePanes, RulesBetweenThePanesControls) {
         {"MailAddress", "enabled", false, true},  // either mail notice enables the address
         {"RenderingProfileType", "value", "PrinterStandard", "ICC"},
         {"RenderingProfileName", "enabled", false, true},
+        {"CreasePosition2", "hidden", true, false},
+        {"CreasePosition3", "hidden", true, true},
+        {"SpTonerColorReplaceCyanFront", "enabled", false, true},
+        {"SpTonerColorReplaceCyanBack", "enabled", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
