@@ -333,7 +333,7 @@ TEST_F(PanelTest, PpdAccessWrapsTheHostsPpdOnce) {
 }
 
 TEST(VoskPDE, PanelBundleLoadsAsTheDialogLoadsIt) {
-    auto bundle = Bundle::open(std::string(HALDEN_TEST_BUNDLES) + "/Halden.plugin");
+    auto bundle = Bundle::open(HALDEN_BUNDLE);
     ASSERT_TRUE(bundle);
     ASSERT_EQ(bundle->load(), Bundle::LoadResult::Loaded) << bundle->loadError();
     EXPECT_EQ(bundle->principalClassName(), kVoskPDEPlugInClassName);
