@@ -79,4 +79,12 @@ void Application::awakeFromNib() {
 
 double Application::toolkitVersionNumber() const { return toolkitVersion(); }
 
+AfterLoadHookSuspension::AfterLoadHookSuspension() : hostHook_(Application::shared().afterLoadHook()) {
+    if (hostHook_) Application::shared().setAfterLoadHook([] {});
+}
+
+AfterLoadHookSuspension::~AfterLoadHookSuspension() {
+    if (hostHook_) Application::shared().setAfterLoadHook(std::move(hostHook_));
+}
+
 }  // namespace halden::ui

@@ -123,4 +123,19 @@ private:
     std::function<void()> afterLoadHook_;
 };
 
+// Replaces the application's after-load hook by one that does nothing for its lifetime,
+// when the application has a hook, and puts the host's hook back when it ends (also when
+// it ends by an exception). Code that loads window descriptions inside a host
+// application holds one while it loads.
+class AfterLoadHookSuspension {
+public:
+    AfterLoadHookSuspension();
+    ~AfterLoadHookSuspension();
+    AfterLoadHookSuspension(const AfterLoadHookSuspension&) = delete;
+    AfterLoadHookSuspension& operator=(const AfterLoadHookSuspension&) = delete;
+
+private:
+    std::function<void()> hostHook_;
+};
+
 }  // namespace halden::ui
