@@ -1,32 +1,29 @@
 #include "PDE/PanelOptionMachinery.h"
 
-#include "options/PpdFile.h"
+#include "PDE/VoskPDEByCocoa.h"
+#include "panes/PanePlugInMgr.h"
 
 namespace halden {
 
-BundlePpdOptionMachinery::BundlePpdOptionMachinery(std::shared_ptr<Bundle> bundle) : bundle_(std::move(bundle)) {}
-
-BundlePpdOptionMachinery::~BundlePpdOptionMachinery() = default;
-
-std::shared_ptr<PpdFileExt> BundlePpdOptionMachinery::ppdInformation() {
-    if (ppd_ || !bundle_) return ppd_;
-    auto copies = bundle_->pathsForResourcesOfType("ppd");
-    if (!copies.empty()) ppd_ = PpdFileExt::createWithContentsOfFile(copies.front());
-    return ppd_;
+const std::shared_ptr<PanePlugInMgr>& PanePlugInMachinery::manager() {
+    if (!manager_) manager_ = PanePlugInMgr::sharedInstance();
+    return manager_;
 }
 
-std::optional<Dict> BundlePpdOptionMachinery::defaultSettings() {
-    auto ppd = ppdInformation();
-    if (!ppd) return std::nullopt;
-    return ppd->defaultValueDictionary();
+void PanePlugInMachinery::startPanel(VoskPDEByCocoa& panel) {
+    const auto& mgr = manager();
+    mgr->loadPlugIns();
+    mgr->setPDEObject(std::static_pointer_cast<PaneDeviceDataSource>(panel.shared_from_this()));
+    mgr->getAllList();
 }
 
-bool BundlePpdOptionMachinery::isExistsInPpdOptionKeyword(const std::string& mainKeyword,
-                                                          const std::optional<std::string>& optionKeyword) {
-    if (mainKeyword.empty()) return false;
-    auto ppd = ppdInformation();
-    if (!ppd) return false;
-    return optionKeyword ? ppd->isExistsOptionKeyword(mainKeyword, *optionKeyword) : ppd->isExists(mainKeyword);
+void PanePlugInMachinery::setHostName(const std::string& hostName) { manager()->setHostName(hostName); }
+
+std::optional<Dict> PanePlugInMachinery::defaultSettings() { return manager()->defaultSettings(); }
+
+bool PanePlugInMachinery::isExistsInPpdOptionKeyword(const std::string& mainKeyword,
+                                                     const std::optional<std::string>& optionKeyword) {
+    return manager()->isExistsInPpdOptionKeyword(mainKeyword, optionKeyword);
 }
 
 }  // namespace halden

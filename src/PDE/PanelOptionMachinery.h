@@ -1,8 +1,7 @@
 // PanelOptionMachinery: what the panel asks of the option machinery behind it (the pane
 // plug-in manager with its constraint engine and the Detailed Settings controller). The
-// panel calls it from creation and from the print-settings bridge; the pane manager
-// implements it. Until then BundlePpdOptionMachinery answers from the plug-in's own PPD
-// copy.
+// panel calls it from creation and from the print-settings bridge; PanePlugInMachinery
+// answers it through the shared pane plug-in manager.
 #pragma once
 
 #include <memory>
@@ -14,7 +13,7 @@
 
 namespace halden {
 
-class PpdFileExt;
+class PanePlugInMgr;
 class VoskPDEByCocoa;
 
 class PanelOptionMachinery {
@@ -35,24 +34,27 @@ public:
                                             const std::optional<std::string>& optionKeyword) = 0;
 };
 
-// Answers from the PPD copy in the bundle's resources (the first resource of type "ppd"),
-// opened on first use; while it cannot be opened every answer is the neutral one and the
-// next question tries again. The defaults are the PPD's default choices.
-class BundlePpdOptionMachinery : public PanelOptionMachinery {
+// The panel's option machinery: the process-wide pane plug-in manager (taken when the
+// panel starts, so that it is created for the bundle the panel registered).
+class PanePlugInMachinery : public PanelOptionMachinery {
 public:
-    explicit BundlePpdOptionMachinery(std::shared_ptr<Bundle> bundle);
-    ~BundlePpdOptionMachinery() override;
+    PanePlugInMachinery() = default;
+    // A given manager instead of the shared one (tests, tools).
+    explicit PanePlugInMachinery(std::shared_ptr<PanePlugInMgr> manager) : manager_(std::move(manager)) {}
 
+    // Loads the option panes, makes the panel their source of device data and prefetches
+    // every device list.
+    void startPanel(VoskPDEByCocoa& panel) override;
+    void setHostName(const std::string& hostName) override;
     std::optional<Dict> defaultSettings() override;
     bool isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                     const std::optional<std::string>& optionKeyword) override;
 
-    // The opened PPD copy, or null.
-    std::shared_ptr<PpdFileExt> ppdInformation();
+    // The manager (the shared one until startPanel took it).
+    const std::shared_ptr<PanePlugInMgr>& manager();
 
 private:
-    std::shared_ptr<Bundle> bundle_;
-    std::shared_ptr<PpdFileExt> ppd_;
+    std::shared_ptr<PanePlugInMgr> manager_;
 };
 
 }  // namespace halden

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "PDE/BundleStuffInPde.h"
+#include "PDE/DeviceDataReader.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "options/PpdFile.h"
+#include "platform/SystemVersion.h"
 
 namespace halden {
 namespace {
@@ -19,7 +21,8 @@ std::shared_ptr<PanelOptionMachinery> makeMachinery(const std::shared_ptr<Bundle
     if (const auto& factory = machineryFactory()) {
         if (auto machinery = factory(bundle)) return machinery;
     }
-    return std::make_shared<BundlePpdOptionMachinery>(bundle);
+    (void)bundle;
+    return std::make_shared<PanePlugInMachinery>();
 }
 
 int hexDigit(char c) {
@@ -133,6 +136,10 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
 
     if (!_hostName.empty()) optionMachinery_->setHostName(_hostName);
     _setDefaults();
+}
+
+Value VoskPDEByCocoa::sendCommand(const std::string& name) {
+    return DeviceData::sendCommand(_pdePluginCallbackObject.get(), name, systemVersionCode());
 }
 
 std::optional<Array> VoskPDEByCocoa::supportedPPDOptionKeys() const {

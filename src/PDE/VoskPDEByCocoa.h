@@ -22,6 +22,7 @@
 
 #include "Common/Util/StringEscapeConverter.h"
 #include "PDE/PanelOptionMachinery.h"
+#include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
 #include "platform/Host.h"
 #include "platform/Value.h"
@@ -38,7 +39,7 @@ inline constexpr const char* kJobNameKey = "JobName";
 inline constexpr const char* kFavoriteNameKey = "FavoriteName";
 inline constexpr const char* kProfilePathKey = "ProfilePath";
 
-class VoskPDEByCocoa : public std::enable_shared_from_this<VoskPDEByCocoa> {
+class VoskPDEByCocoa : public std::enable_shared_from_this<VoskPDEByCocoa>, public PaneDeviceDataSource {
 public:
     using MachineryFactory = std::function<std::shared_ptr<PanelOptionMachinery>(const std::shared_ptr<Bundle>&)>;
 
@@ -52,7 +53,7 @@ public:
                                                                     std::shared_ptr<Bundle> bundle,
                                                                     std::shared_ptr<PanelOptionMachinery> machinery);
     // Replaces the factory of option machineries (an empty function restores the default,
-    // BundlePpdOptionMachinery).
+    // PanePlugInMachinery over the shared pane manager).
     static void setOptionMachineryFactory(MachineryFactory factory);
 
     virtual ~VoskPDEByCocoa();
@@ -98,6 +99,10 @@ public:
     // the choice to the host; otherwise does nothing.
     void _willChangePPDOptionKeyValuePpdChoicePpdDictionary(const std::string& mainKeyword,
                                                             const std::string& optionKeyword, Dict* ppdDictionary);
+
+    // sendCommand: the device list of that name read from the host's PPD (after the
+    // refresh command on systems before 10.9); none without host, PPD or list.
+    Value sendCommand(const std::string& name) override;
 
     // The job's PPD access: created on first use, with constraint handling, when the host
     // gives a PPD; null otherwise.

@@ -10,6 +10,7 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "PDE/VoskPDEPlugIn.h"
 #include "options/PpdFile.h"
+#include "panes/PanePlugInMgr.h"
 #include "platform/MemoryHost.h"
 #include "platform/Settings.h"
 #include "platform/SystemVersion.h"
@@ -69,13 +70,31 @@ protected:
         host_ = std::make_shared<MemoryHost>();
         host_->setChoiceMarking(true);
         ASSERT_TRUE(host_->openPpdFile((res / "Bridge.ppd").string()));
+        PanePlugInMgr::releaseSharedInstance();
     }
     void TearDown() override {
+        PanePlugInMgr::releaseSharedInstance();
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
         fs::remove_all(root_);
     }
-    std::shared_ptr<VoskPDEByCocoa> panel() { return VoskPDEByCocoa::createWithCallbackBundle(host_, bundle_); }
+    // The bridge cases run on machinery whose defaults are the PPD copy's and whose PPD
+    // questions go to that copy (the pane manager's own answers are tested with panes).
+    class PpdCopyMachinery : public PanelOptionMachinery {
+    public:
+        explicit PpdCopyMachinery(const std::string& path) : ppd_(PpdFileExt::createWithContentsOfFile(path)) {}
+        std::optional<Dict> defaultSettings() override { return ppd_->defaultValueDictionary(); }
+        bool isExistsInPpdOptionKeyword(const std::string& main, const std::optional<std::string>& option) override {
+            return option ? ppd_->isExistsOptionKeyword(main, *option) : ppd_->isExists(main);
+        }
+
+    private:
+        std::shared_ptr<PpdFileExt> ppd_;
+    };
+    std::shared_ptr<VoskPDEByCocoa> panel() {
+        auto machinery = std::make_shared<PpdCopyMachinery>((root_ / "P.plugin/Contents/Resources/Bridge.ppd").string());
+        return VoskPDEByCocoa::createWithCallbackBundle(host_, bundle_, machinery);
+    }
     const Dict& stored() { return host_->settings()->values(); }
     static std::string key(const char* main) { return VoskPDEByCocoa::customSettingsKey(main); }
 
@@ -333,6 +352,7 @@ TEST_F(PanelTest, PpdAccessWrapsTheHostsPpdOnce) {
 }
 
 TEST(VoskPDE, PanelBundleLoadsAsTheDialogLoadsIt) {
+    PanePlugInMgr::releaseSharedInstance();
     auto bundle = Bundle::open(HALDEN_BUNDLE);
     ASSERT_TRUE(bundle);
     ASSERT_EQ(bundle->load(), Bundle::LoadResult::Loaded) << bundle->loadError();
@@ -344,14 +364,14 @@ TEST(VoskPDE, PanelBundleLoadsAsTheDialogLoadsIt) {
     host->setChoiceMarking(true);
     auto panels = plugIn->PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
     ASSERT_TRUE(panels && panels->size() == 1);
-    // The sample PPD copy answers the bridge: a listed choice of it is a PPD choice.
+    // The pane manager's PPD copy (the application information's ppdFileName) answers the
+    // bridge: a listed choice of it is a PPD choice.
     auto& panel = *panels->front();
     ASSERT_TRUE(panel.defaultPrintOption());
-    EXPECT_TRUE(panel.defaultPrintOption()->contains("ColorMode"));
-    panel._setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(nullptr, nullptr, "ColorMode",
-                                                                        (*panel.defaultPrintOption())["ColorMode"]);
+    panel._setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(nullptr, nullptr, "ColorMode", Value("Color"));
     EXPECT_TRUE(host->ppdChoices().contains("ColorMode"));
     EXPECT_TRUE(host->settings()->values().empty());
+    PanePlugInMgr::releaseSharedInstance();
     SetNSBundleForPrincipalBundle(nullptr);
     SetNSBundleForLocalizedString(nullptr);
 }

@@ -1,0 +1,58 @@
+// The panel's start-up with the pane manager behind it, on the test panel bundle: the
+// panes load, the panel becomes their source of device data, and the lists come from
+// the job's PPD through sendCommand.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PDE/DeviceDataWriter.h"
+#include "PDE/VoskPDEByCocoa.h"
+#include "panes/PanePlugInMgr.h"
+#include "platform/FileSystem.h"
+#include "platform/MemoryHost.h"
+#include "platform/PrincipalBundle.h"
+#include "platform/SystemLog.h"
+
+using namespace halden;
+namespace fs = std::filesystem;
+
+TEST(PanelPanes, StartUpLoadsThePanesAndServesListsFromTheJobsPpd) {
+    const std::string plugin = std::string(HALDEN_TEST_BUNDLES) + "/Panes.plugin";
+    const fs::path ppd = fs::temp_directory_path() / ("halden-panel-panes-" + std::to_string(::getpid()) + ".ppd");
+    auto text = FileSystem::readFile(plugin + "/Contents/Resources/Panes.ppd");
+    ASSERT_TRUE(text);
+    const std::string feeders = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><array><string>1</string></array></array></plist>)";
+    std::string error;
+    auto withList = DeviceData::putList(*text, "FeederInfoList", feeders, &error);
+    ASSERT_TRUE(withList) << error;
+    std::ofstream(ppd) << *withList;
+
+    auto host = std::make_shared<MemoryHost>();
+    host->setChoiceMarking(true);
+    ASSERT_TRUE(host->openPpdFile(ppd.string()));
+    PanePlugInMgr::releaseSharedInstance();
+    std::shared_ptr<VoskPDEByCocoa> panel;
+    {
+        SystemLog::Capture quiet;
+        panel = VoskPDEByCocoa::createWithCallbackBundle(host, Bundle::open(plugin));
+    }
+    auto mgr = PanePlugInMgr::sharedInstance();
+    EXPECT_TRUE(mgr->plugInTable().count("Multi+Color"));
+    EXPECT_EQ(mgr->getFeederInfoList(), Value(Array{Value(Array{Value("1")})}));
+    EXPECT_TRUE(mgr->getStackerInfoList().isNone());
+    // The defaults are the registered controls' values (none are built yet) and the
+    // bridge's PPD question goes to the manager's PPD copy.
+    EXPECT_EQ(panel->defaultPrintOption(), mgr->defaultSettings());
+    EXPECT_TRUE(panel->optionMachinery()->isExistsInPpdOptionKeyword("ColorMode", "Gray"));
+
+    panel.reset();
+    EXPECT_TRUE(mgr->getFeederInfoList().isNone());  // the panel is not owned
+    PanePlugInMgr::releaseSharedInstance();
+    SetNSBundleForPrincipalBundle(nullptr);
+    SetNSBundleForLocalizedString(nullptr);
+    fs::remove(ppd);
+}
