@@ -19,6 +19,7 @@
 #include <iterator>
 
 #include "Commands.h"
+#include "StdoutToStderr.h"
 #include "Common/Util/EncDec.h"
 #include "PDE/BundleStuffInPde.h"
 #include "options/PrintOptionConverter.h"
@@ -53,28 +54,6 @@ std::optional<Dict> dictFromJson(const json& in) {
     }
     return dict;
 }
-
-// The encoder glue reports on standard output; while it runs, that goes to standard
-// error so that standard output carries the JSON answer alone.
-class StdoutToStderr {
-public:
-    StdoutToStderr() : saved_(dup(STDOUT_FILENO)) {
-        std::fflush(stdout);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-    }
-    ~StdoutToStderr() {
-        std::fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-        }
-    }
-    StdoutToStderr(const StdoutToStderr&) = delete;
-    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-    int saved_;
-};
 
 void loadEncoder(const Bundle& bundle) {
     // A build tree keeps the stand-in encoder beside the programs rather than in the
