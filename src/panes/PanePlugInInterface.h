@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/TeskUI.h"
+#include "panes/PpdBoundControls.h"
 #include "platform/Value.h"
 #include "ui/View.h"
 
@@ -49,8 +50,8 @@ public:
 class ProfileUiInformationSource {
 public:
     virtual ~ProfileUiInformationSource() = default;
-    // The pane's profile items (an array of dictionaries); nullopt when it has none.
-    virtual std::optional<Array> profileUiInformations() = 0;
+    // The pane's profile pop-ups by main keyword.
+    virtual ProfileUiInformations profileUiInformations() = 0;
 };
 
 }  // namespace halden

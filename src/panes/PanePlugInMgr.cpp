@@ -179,6 +179,19 @@ bool PanePlugInMgr::validateBeforeChangeValueIfName(const std::string& key, cons
 
 void PanePlugInMgr::updateOldValue(const std::string& key) { _teskMgr->updateOldValue(key); }
 
+void PanePlugInMgr::updateProfileByBundleNameWithProfilePath(const std::string& name, const std::string& profilePath) {
+    auto it = _plugInTable.find(name);
+    if (it == _plugInTable.end()) return;
+    if (currentProfilePath() != profilePath) setCurrentProfilePath(profilePath);
+    if (auto* source = dynamic_cast<ProfileUiInformationSource*>(it->second.controller.get())) {
+        source->profileUiInformations();
+    }
+}
+
+void PanePlugInMgr::updateProfilesOfAllBundles(const std::string& profilePath) {
+    for (const auto& [name, entry] : _plugInTable) updateProfileByBundleNameWithProfilePath(name, profilePath);
+}
+
 std::optional<Dict> PanePlugInMgr::summaryInfoFromPrintOption(const std::optional<Dict>& printOption) {
     if (!printOption) return std::nullopt;
     Dict summary;
@@ -201,7 +214,10 @@ void PanePlugInMgr::getAliasOptionAliasMainKeywordOptionKeyword(std::optional<st
     auto ppd = ppdInformation();
     if (!ppd) return;
     mainAlias = ppd->mainAlias(*mainKeyword);
-    if (optionKeyword) optionAlias = ppd->optionAliasForOptionKeyword(*mainKeyword, *optionKeyword);
+    if (optionKeyword) {
+        optionAlias = _optionAliasForOptionKeywordBundlePaneControllerPrintOptionProfileUiInfoProfileDictionary(
+            *mainKeyword, *optionKeyword, nullptr, nullptr, std::nullopt, nullptr, std::nullopt);
+    }
 }
 
 void PanePlugInMgr::setHiddenConrtols(bool hidden, const std::vector<std::shared_ptr<ui::View>>& controls) {

@@ -7,7 +7,8 @@
 // panel object's sendCommand.
 //
 // One instance per process (sharedInstance); tests and tools may create their own with
-// createWithBundle.
+// createWithBundle. The consistency check and the operations of PPD-bound controls and
+// profile items are its own through its two bases.
 //
 // The class is spread over two files by concern:
 //   PanePlugInMgr.cpp       - creation and configuration, the PPD, values, summary, lists,
@@ -28,6 +29,8 @@
 #include "controls/TeskMgr.h"
 #include "controls/TeskUI.h"
 #include "panes/PanePlugInInterface.h"
+#include "panes/PpdBoundControls.h"
+#include "panes/PrintOptionConsistency.h"
 #include "platform/Bundle.h"
 #include "platform/Value.h"
 #include "ui/Control.h"
@@ -49,7 +52,7 @@ public:
 // them).
 extern const std::vector<std::string> kPrefetchedDeviceListNames;
 
-class PanePlugInMgr {
+class PanePlugInMgr : public PrintOptionConsistency, public PpdBoundControls {
 public:
     // One loaded pane: its controller and its bundle.
     struct PaneEntry {
@@ -69,7 +72,7 @@ public:
     // ("###loadEncDec: error %d" on failure); none of these failures stops it.
     static std::shared_ptr<PanePlugInMgr> createWithBundle(std::shared_ptr<Bundle> bundle);
 
-    virtual ~PanePlugInMgr();
+    ~PanePlugInMgr() override;
     PanePlugInMgr(const PanePlugInMgr&) = delete;
     PanePlugInMgr& operator=(const PanePlugInMgr&) = delete;
 
@@ -95,7 +98,7 @@ public:
     // The manager's PPD, opened on first use from the panel bundle's resource that
     // "ppdFileName" of the application information names; null when it cannot be opened
     // (the next call tries again).
-    virtual std::shared_ptr<PpdFileExt> ppdInformation();
+    std::shared_ptr<PpdFileExt> ppdInformation() override;
     // With an option keyword whether the PPD lists that choice, else whether it lists the
     // option; false for an empty main keyword or without PPD.
     bool isExistsInPpdOptionKeyword(const std::string& mainKeyword, const std::optional<std::string>& optionKeyword);
@@ -171,7 +174,7 @@ public:
     // exception stops it and is shown in an alert. Always true.
     bool restorePrintOptionValues(const std::optional<Dict>& printOption);
     // A copy of the defaults snapshot, taken on the first request.
-    virtual std::optional<Dict> defaultSettings();
+    std::optional<Dict> defaultSettings() override;
     void setStringValueForKey(const std::optional<std::string>& value, const std::string& key);
     std::optional<std::string> getStringValueFromKey(const std::string& key) const;
     std::optional<std::vector<std::string>> setStringValueWithRestoreConflictionForKey(const std::string& value,
@@ -179,6 +182,10 @@ public:
     bool validateBeforeChangeValueIfName(const std::string& key, const std::string& value,
                                          const std::optional<std::string>& name);
     void updateOldValue(const std::string& key);
+    // The value a platform control shows (PPD-bound controls).
+    static Value getValueFromControl(const std::shared_ptr<ui::View>& control) { return _getValueFromControl(control); }
+    // The default option keyword of the main keyword.
+    Value selectedOptionKeyword(const std::string& mainKeyword) { return _defaultOptionKeyword(mainKeyword); }
     // Main alias to option alias of every entry with a value; nullopt without dictionary.
     std::optional<Dict> summaryInfoFromPrintOption(const std::optional<Dict>& printOption);
     // The main alias and option alias as the summary forms them; both none without a main
@@ -199,6 +206,13 @@ public:
     void updateEnabledStatesByBundleNameFileTypeUnifiedFileTypeUseServerSettingSameSettingForNext(
         const std::string&, const std::string&, const std::string&, bool, bool) {}
     void revertToDefaultByBundleName(const std::string&) {}
+
+    // --- Profiles ---------------------------------------------------------------------------
+
+    // For a registered pane: makes profilePath current when it differs, then asks the pane
+    // for its profile information when it offers it (the answer is not used).
+    void updateProfileByBundleNameWithProfilePath(const std::string& name, const std::string& profilePath);
+    void updateProfilesOfAllBundles(const std::string& profilePath) override;
 
     // --- Device and server lists ------------------------------------------------------------
 

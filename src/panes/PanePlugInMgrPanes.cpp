@@ -298,8 +298,11 @@ void PanePlugInMgr::setTeskUiToTeskMgr(const TeskUI::Ptr& control) {
     postKeywordsOf(*control);
 }
 
-void PanePlugInMgr::buildPaneUiWithBundle(PanePlugInInterface& controller, const std::shared_ptr<Bundle>&) {
+void PanePlugInMgr::buildPaneUiWithBundle(PanePlugInInterface& controller, const std::shared_ptr<Bundle>& bundle) {
     try {
+        if (auto* source = dynamic_cast<ProfileUiInformationSource*>(&controller)) {
+            _addProfileItemsForProfileUiInformationsBundle(source->profileUiInformations(), bundle);
+        }
         auto controls = controller.getListTeskUI();
         for (const auto& control : controls) {
             if (control) _teskMgr->addControl(control);
