@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/CliRun.h"
 
@@ -31,6 +32,19 @@ TEST(CmdPanes, ListsEveryRegisteredPane) {
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("Refusing.bundle\" failed"), std::string::npos) << verbose.err;
     EXPECT_EQ(json::parse(verbose.out), out);
+}
+
+TEST(CmdPanes, TheSampleBundleLoadsTheDeclarativePaneInSeveralRoles) {
+    CliRun run = halden::test::runHalden("panes list");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> roles;
+    bool page = false;
+    for (const auto& pane : json::parse(run.out)) {
+        if (pane["base"] == "OptionPane") roles.push_back(pane["role"].get<std::string>());
+        if (pane["name"] == "Page") page = !pane["keywords"].empty();
+    }
+    EXPECT_GE(roles.size(), 2u);
+    EXPECT_TRUE(page);
 }
 
 TEST(CmdPanes, ANonPanelFolderIsBadInput) {
