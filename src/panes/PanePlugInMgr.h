@@ -39,6 +39,9 @@
 namespace halden {
 
 class PpdFileExt;
+namespace ui {
+class Image;
+}
 
 // The panel object as the manager sees it: the receiver of list requests.
 class PaneDeviceDataSource {
@@ -140,6 +143,9 @@ public:
     void willShowAllBundle();
     const Dict& resolveItem(const Dict& item) const { return item; }
     const Dict& resolveItemExpandDependency(const Dict& item, bool) const { return item; }
+    // An image of the bundle's image resource name; null when either is missing or the
+    // bundle has no such resource.
+    static std::shared_ptr<ui::Image> imageWithNameBundle(const std::string& name, const Bundle* bundle);
     // The bundle's localised string for key (default table, empty default); nullopt
     // without a bundle.
     static std::optional<std::string> _localizedStringInPluginBundle(const std::string& key, const Bundle* bundle);

@@ -10,6 +10,7 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 #include "ui/Application.h"
+#include "ui/Image.h"
 #include "ui/TabView.h"
 
 namespace halden {
@@ -235,6 +236,11 @@ void PanePlugInMgr::makeEveryView() {
 void PanePlugInMgr::willShowAllBundle() {
     for (const auto& [name, entry] : _plugInTable) entry.controller->willShow();
     setInitializedNetworkData(true);
+}
+
+std::shared_ptr<ui::Image> PanePlugInMgr::imageWithNameBundle(const std::string& name, const Bundle* bundle) {
+    if (name.empty() || !bundle) return nullptr;
+    return ui::Image::fromBundle(bundle, name);
 }
 
 std::optional<std::string> PanePlugInMgr::_localizedStringInPluginBundle(const std::string& key, const Bundle* bundle) {

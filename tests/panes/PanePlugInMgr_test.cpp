@@ -359,3 +359,20 @@ TEST_F(BrokenBundleTest, WithoutQvpodOrTreeTheManagerStillLoadsWhatItCan) {
         EXPECT_EQ(mgr->ppdInformation(), nullptr);  // no ppdFileName
     }
 }
+
+TEST_F(PanesTest, ImagesStringsAndProfilesOfThePanes) {
+    auto sample = Bundle::open(HALDEN_SOURCE_DIR "/resources/Halden.plugin");
+    EXPECT_TRUE(PanePlugInMgr::imageWithNameBundle("group_icon", sample.get()));
+    EXPECT_FALSE(PanePlugInMgr::imageWithNameBundle("no_such_image", sample.get()));
+    EXPECT_FALSE(PanePlugInMgr::imageWithNameBundle("group_icon", nullptr));
+    EXPECT_EQ(PanePlugInMgr::_localizedStringInPluginBundle("PaneTitle", nullptr), std::nullopt);
+
+    auto mgr = loaded();
+    const auto& page = mgr->plugInTable().at("Page").bundle;
+    EXPECT_EQ(PanePlugInMgr::_localizedStringInPluginBundle("PaneTitle", page.get()), "Paper");
+    EXPECT_EQ(PanePlugInMgr::_localizedStringInPluginBundle("Missing", page.get()), "");
+    mgr->updateProfilesOfAllBundles("/profiles/a.cps");
+    EXPECT_EQ(mgr->currentProfilePath(), "/profiles/a.cps");
+    mgr->updateProfileByBundleNameWithProfilePath("Nobody", "/profiles/b.cps");
+    EXPECT_EQ(mgr->currentProfilePath(), "/profiles/a.cps");
+}
