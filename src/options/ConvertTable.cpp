@@ -60,6 +60,20 @@ std::optional<std::int64_t> subtract(std::int64_t a, std::int64_t b) {
     return difference;
 }
 
+// The option keyword that a numbered pattern with the given offset forms for a tag value:
+// the pattern's first "%d" takes the tag value minus the offset, and nothing else of it is
+// interpreted. nullopt when the number is negative or the keyword would not read back to
+// the same tag value (a prefix holding digits), so that the pattern names no such choice.
+std::optional<std::string> numberedKeyword(const std::string& pattern, std::int64_t tagValue, std::int64_t offset) {
+    auto number = subtract(tagValue, offset);
+    if (!number || *number < 0) return std::nullopt;
+    std::string text = pattern;
+    text.replace(text.find(kNumberedPattern), kNumberedPattern.size(), std::to_string(*number));
+    auto readBack = suffixNumber(text);
+    if (!readBack || add(*readBack, offset) != tagValue) return std::nullopt;
+    return text;
+}
+
 std::string replaceYenSigns(std::string text) {
     for (std::size_t at = text.find(kYenSign); at != std::string::npos; at = text.find(kYenSign, at + 1)) {
         text.replace(at, kYenSign.size(), "\\");
@@ -159,13 +173,9 @@ Value ConvertTable::optionKeyword(const std::string& mainKeyword, const Value& t
             const Value& itemTag = item["tagValue"];
             if (!keyword || itemTag.isNone()) continue;
             if (endsWith(*keyword, kNumberedPattern)) {
-                // The pattern is used as a format with one integer: its first "%d" takes
-                // the number, and nothing else of it is interpreted.
-                auto number = subtract(tagValue.intValue(), itemTag.intValue());
-                if (!number) return {};
-                std::string text = *keyword;
-                text.replace(text.find(kNumberedPattern), kNumberedPattern.size(), std::to_string(*number));
-                result = Value(text);
+                auto text = numberedKeyword(*keyword, tagValue.intValue(), itemTag.intValue());
+                if (!text) continue;
+                result = Value(*text);
                 break;
             }
             if (tagValue.intValue() == itemTag.intValue()) {

@@ -8,8 +8,9 @@
 namespace halden {
 namespace {
 
-// One entry per kind of rule; "Tray2" after the numbered pattern can never be reached in
-// the PPD direction, CL_RGBMD's item 9 shows what the table gives before the fixed rules.
+// One entry per kind of rule; in the PPD direction "Tray2" after the numbered pattern is
+// never reached and "Bypass" only for tag values the pattern names no choice for;
+// CL_RGBMD's item 9 shows what the table gives before the fixed rules.
 constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>QVInputSlot</key><dict><key>tagKey</key><string>FD_TRAY</string>
@@ -17,6 +18,11 @@ constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
       <dict><key>optionKeyword</key><string>Auto</string><key>tagValue</key><integer>0</integer></dict>
       <dict><key>optionKeyword</key><string>Tray%d</string><key>tagValue</key><integer>10</integer></dict>
       <dict><key>optionKeyword</key><string>Tray2</string><key>tagValue</key><integer>99</integer></dict>
+      <dict><key>optionKeyword</key><string>Bypass</string><key>tagValue</key><integer>1</integer></dict>
+    </array></dict>
+  <key>Bin</key><dict><key>tagKey</key><string>BN_BIN</string>
+    <key>items</key><array>
+      <dict><key>optionKeyword</key><string>Bin1_%d</string><key>tagValue</key><integer>0</integer></dict>
     </array></dict>
   <key>AnyNumber</key><dict><key>tagKey</key><string>NM_ANY</string>
     <key>items</key><array>
@@ -62,6 +68,7 @@ TEST(ConvertTableTest, TagValueOfOneOptionKeyword) {
         {"QVInputSlot", "Tray3", "13"},
         {"QVInputSlot", "Tray", ""},        // the pattern's prefix fits but there is no number
         {"QVInputSlot", "Manual", ""},
+        {"QVInputSlot", "Bypass", "1"},     // no prefix match: the search goes on
         {"QVInputSlot", true, ""},          // a boolean becomes "True" first
         {"AnyNumber", "Holes3x", "8"},      // empty prefix: any digit converts, plus the offset
         {"AnyNumber", "None", ""},
@@ -96,6 +103,11 @@ TEST(ConvertTableTest, OptionKeywordOfOneTagValue) {
         {"QVInputSlot", 13, "\"Tray3\""},
         {"QVInputSlot", 99, "\"Tray89\""},  // the pattern matches first; "Tray2" is never reached
         {"QVInputSlot", "13", "\"Tray3\""},
+        {"QVInputSlot", 1, "\"Bypass\""},  // "Tray-9" is no choice: the later item answers
+        {"QVInputSlot", 5, ""},
+        {"QVInputSlot", -3, ""},
+        {"Bin", 1, "\"Bin1_1\""},
+        {"Bin", 3, ""},                     // "Bin1_3" reads back as 1: no choice of that form
         {"AnyNumber", 8, "\"3\""},
         {"Collate", 1, "true"},
         {"Collate", 2, "false"},
