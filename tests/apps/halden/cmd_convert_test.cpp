@@ -33,15 +33,18 @@ CliResult convert(const std::string& arguments, const std::string& input) {
 }
 
 TEST(CmdConvert, FavouriteFormAndBack) {
-    const char* canonical = R"({"QVInputSlot": "Tray3", "Punch": "Left", "Magnification": "1005", "Unknown": "x"})";
+    const char* canonical = R"({"QVInputSlot": "TrayA1_2", "Punch": "Left", "Magnification": "1005", "Unknown": "x",
+                                "DuplexMode": "DuplexNoTumble", "ColorMode": "Mono", "OffsetMode": "Set"})";
     CliResult inputMgr = convert("to-inputmgr", canonical);
     ASSERT_EQ(inputMgr.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(inputMgr.out),
-              nlohmann::json::parse(R"({"FD_TRAY": 103, "FN_PUNCH": "Left", "PR_MAG": "100.5"})"));
+              nlohmann::json::parse(R"({"FD_TRAY": 21, "FN_PUNCH": "Left", "PR_MAG": "100.5", "PR_DUPLEX": 1,
+                                        "CL_COLMD": 2, "OT_OFFSET": 1})"));
     CliResult back = convert("to-ppd --bundle " HALDEN_SOURCE_DIR "/resources/Halden.plugin", inputMgr.out);
     ASSERT_EQ(back.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(back.out),
-              nlohmann::json::parse(R"({"QVInputSlot": "Tray3", "Punch": "Left", "Magnification": "1005"})"));
+              nlohmann::json::parse(R"({"QVInputSlot": "TrayA1_2", "Punch": "Left", "Magnification": "1005",
+                                        "DuplexMode": "DuplexNoTumble", "ColorMode": "Mono", "OffsetMode": "Set"})"));
 }
 
 TEST(CmdConvert, InternalFormAndBack) {
