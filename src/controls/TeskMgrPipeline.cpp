@@ -237,9 +237,16 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     std::optional<std::string> old = c->getOldValue();
     if (old && *old == *v) return false;
 
-    // 2. The user-ID control follows a "Login" choice.
+    // 2. The user-ID control follows a "Login" choice; what it held comes back when the
+    //    change is refused below.
+    TeskUI::Ptr user;
+    std::optional<std::string> typedUserId;
     if (*v == "Login") {
-        if (auto user = firstControl("AuthJobUserId")) user->setStringValue(UserInfo::loginName().value_or(""));
+        user = firstControl("AuthJobUserId");
+        if (user) {
+            typedUserId = user->getStringValue();
+            user->setStringValue(UserInfo::loginName().value_or(""));
+        }
     }
     if (!old) old = c->getDefault();
 
@@ -269,6 +276,7 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     }
     if (answer == ui::kAlertSecondButtonReturn) {
         setStringValueValue(key, old);
+        if (user) user->setStringValue(typedUserId.value_or(""));
         return false;
     }
     return true;

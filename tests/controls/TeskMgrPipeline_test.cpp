@@ -209,6 +209,21 @@ TEST_F(TeskMgrPipeline, LoginFillsTheUserIdAndCoKeywords) {
     EXPECT_EQ(control("X")->getStringValue(), "x2") << "the co-keyword path uses cooperationnoinit";
 }
 
+TEST_F(TeskMgrPipeline, RefusedLoginKeepsTheTypedUserId) {
+    // "Login" conflicts with the top tray; the person answers No, then Yes.
+    load({popup("AuthMode", {"None", "Login"},
+                Dict{{"conflict", Dict{{"Login", Dict{{"Tray", Dict{{"Top", Dict{{"restore", Value("Fin")}}}}}}}}}}),
+          textField("AuthJobUserId"), popup("Tray", {"Top", "Fin"})});
+    control("AuthJobUserId")->setStringValue("typed-id");
+    presenter->answerAlert(1001);
+    choose("AuthMode", "Login");
+    EXPECT_EQ(state(), "AuthMode=None AuthJobUserId=typed-id Tray=Top");
+
+    presenter->answerAlert(1000);
+    choose("AuthMode", "Login");
+    EXPECT_EQ(state(), "AuthMode=Login AuthJobUserId=" + UserInfo::loginName().value_or("") + " Tray=Fin");
+}
+
 TEST_F(TeskMgrPipeline, CooperationLoopIsStoppedAndLoggedOnce) {
     // A forces B and B forces A back with another value: the cascade never settles.
     // A flips B, B copies itself to A.
