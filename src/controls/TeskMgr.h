@@ -114,7 +114,8 @@ public:
     void setSettings(const Dict& settings);
     void setDefaults();
     // Saves getAllValueDictionary under a stamp "YYYY-MM-DDTHH:MM:SS" (local time) and
-    // answers the stamp; a second backup within the same second replaces the first.
+    // answers the stamp; a later backup within the same second while the earlier is kept
+    // gets ".2", ".3", ... after the stamp, so none replaces another.
     std::string backupSettings();
     // Writes back the backup of stamp as one collective change and forgets it.
     void restoreSettings(const std::string& stamp);

@@ -51,8 +51,11 @@ std::string TeskMgr::backupSettings() {
     std::snprintf(stamp, sizeof stamp, "%04ld-%02ld-%02ldT%02ld:%02ld:%02ld", long(local.tm_year + 1900),
                   long(local.tm_mon + 1), long(local.tm_mday), long(local.tm_hour), long(local.tm_min),
                   long(local.tm_sec));
-    backups[stamp] = getAllValueDictionary();
-    return stamp;
+    // A later backup within the same second gets its own stamp, so none replaces another.
+    std::string unique = stamp;
+    for (int n = 2; backups.count(unique); ++n) unique = std::string(stamp) + "." + std::to_string(n);
+    backups[unique] = getAllValueDictionary();
+    return unique;
 }
 
 void TeskMgr::restoreSettings(const std::string& stamp) {

@@ -2,6 +2,8 @@
 // the engine's messages in the sample bundle's languages.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "controls/TeskMgrTestSupport.h"
 #include "platform/Language.h"
 
@@ -70,6 +72,22 @@ TEST_F(TeskMgrCollective, SettingsDefaultsBackupsAndGatheredValues) {
     EXPECT_FALSE(mgr->hasBackup(stamp));
     mgr->restoreSettings(stamp);  // gone: nothing happens
     EXPECT_EQ(presenter->alerts().size(), 1u);
+}
+
+TEST_F(TeskMgrCollective, BackupsInOneSecondKeepTheirOwnValues) {
+    load({popup("Tray", {"Top", "Fin", "Stacker"})});
+    // However the clock ticks, three backups in a row never share a stamp.
+    const char* trays[] = {"Top", "Fin", "Stacker"};
+    std::vector<std::string> stamps;
+    for (const char* tray : trays) {
+        mgr->setStringValueValue("Tray", tray);
+        stamps.push_back(mgr->backupSettings());
+    }
+    EXPECT_EQ(std::set<std::string>(stamps.begin(), stamps.end()).size(), 3u);
+    for (std::size_t i : {1u, 0u, 2u}) {
+        mgr->restoreSettings(stamps[i]);
+        EXPECT_EQ(mgr->getAllValueDictionary()["Tray"], Value(trays[i]));
+    }
 }
 
 TEST_F(TeskMgrCollective, EmptyRegistryAndUnknownKeysDoNothing) {
