@@ -51,13 +51,17 @@ bool ValidationFormatter::controlTextShouldEndEditing(ui::TextField& control, ui
 
 bool PageRangeFormatter::isValidPageRangeWithMinMax(std::string_view text, std::uint64_t minimum,
                                                     std::uint64_t maximum) {
-    // The text as the local encoding has it, without white space.
+    // The text as the local encoding has it, without white space but with its line feeds,
+    // which separate items; a text of nothing but white space is valid.
     std::string bytes = Encoding::encodeLossy(text, Encoding::localEncoding());
     std::string s;
+    bool blank = true;
     for (char c : bytes) {
-        if (!isSpace(static_cast<unsigned char>(c))) s += c;
+        if (c != '\n' && isSpace(static_cast<unsigned char>(c))) continue;
+        s += c;
+        blank = blank && c == '\n';
     }
-    if (s.empty()) return true;
+    if (blank) return true;
     bool anyInBounds = false;
     std::size_t start = 0;
     while (start <= s.size()) {

@@ -53,11 +53,12 @@ public:
 
     bool isValid(const std::string& text) const override { return isValidPageRangeWithMinMax(text, kMinPage, kMaxPage); }
 
-    // The page-range rule: white space is ignored; items are separated by "," and line
-    // feeds; an item is "N", "N-", "-M" or "N-M" (a missing first number is the minimum,
-    // a missing second one equals the first). An item is in error when anything else
-    // follows, its first number is 0 or its second is below its first. The text is valid
-    // when it is empty, or when no item is in error and at least one lies in the bounds.
+    // The page-range rule: white space other than line feeds is ignored; items are
+    // separated by "," and line feeds; an item is "N", "N-", "-M" or "N-M" (a missing
+    // first number is the minimum, a missing second one equals the first). An item is in
+    // error when anything else follows, its first number is 0 or its second is below its
+    // first. The text is valid when it is blank, or when no item is in error and at least
+    // one lies in the bounds.
     // Numbers too large for 64 bits count as the largest 64-bit number.
     static bool isValidPageRangeWithMinMax(std::string_view text, std::uint64_t minimum, std::uint64_t maximum);
 };

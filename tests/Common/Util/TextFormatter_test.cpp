@@ -166,6 +166,8 @@ TEST(PageRange, Grammar) {
         {"2147483647", true}, {"2147483648", false}, {"1-99999999999999999999999", true},
         {"99999999999999999999999", false}, {"99999999999999999999999-1", false}, {"0-5", false},
         {"1,0", false}, {"3000000000,2", true},
+        // Line feeds separate items, other white space is dropped.
+        {"3\n-1", true}, {"3 -\n1", true}, {"\n", true}, {" \n\t", true}, {"3\n\n-", false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -173,6 +175,7 @@ TEST(PageRange, Grammar) {
     }
     EXPECT_FALSE(PageRangeFormatter::isValidPageRangeWithMinMax("1-3", 5, 10));  // below the bounds
     EXPECT_TRUE(PageRangeFormatter::isValidPageRangeWithMinMax("-7", 5, 10));   // 5..7
+    EXPECT_TRUE(PageRangeFormatter::isValidPageRangeWithMinMax("6\n8", 5, 10));  // pages 6 and 8, not 68
 }
 
 TEST(MailAddressList, Rule) {
