@@ -149,18 +149,19 @@ void TeskField::validate(const Notification&) {
 }
 
 void TeskField::textDidEndEditing(const ui::ControlTextNote* note) {
+    // Text the field already held is no change: nothing to check or announce (numeric
+    // fields remember no text, so theirs always is). The toolkit hears every end.
     std::string text = field().stringValue();
-    if (text != sValue) {
-        if (isNum) {
-            double v = numberValue();
-            if (v < mMinValue || v > mMaxValue) errorMsg();
-            validateTextField();
-        } else {
-            sValue = text;
-        }
+    bool changed = text != sValue;
+    if (changed && isNum) {
+        double v = numberValue();
+        if (v < mMinValue || v > mMaxValue) errorMsg();
+        validateTextField();
+    } else if (changed) {
+        sValue = text;
     }
     if (note) toolkitDidEndEditing(note);
-    NotifyUnit::postNotificationName(tesktextkeyword);
+    if (changed) NotifyUnit::postNotificationName(tesktextkeyword);
 }
 
 bool TeskField::shouldChangeTextInRange(ui::TextView& textView, ui::Range range, const std::string& replacement) {

@@ -144,7 +144,10 @@ TEST(TeskTextField, TextFieldRemembersItsTextAndPostsOnlyOnChange) {
     f->replaceText("secret");
     e.window->makeFirstResponder(nullptr);
     EXPECT_EQ(f->lastText(), "secret");
-    f->textDidEndEditing(nullptr);  // same text: nothing remembered anew, still announced
+    f->textDidEndEditing(nullptr);  // same text: no change to announce
+    EXPECT_EQ(posts, 1);
+    f->replaceText("other");
+    e.window->makeFirstResponder(nullptr);
     NotifyUnit::removeObserver(&posts);
     EXPECT_EQ(posts, 2);
     EXPECT_TRUE(e.presenter->alerts().empty());
