@@ -45,8 +45,9 @@ long AboutPanelController::run() {
 }
 
 void AboutPanelController::windowDidLoad() {
-    auto info = Bundle::mainBundle();
-    if (!info) info = bundle();
+    // The panel's own description: inside a print dialog the main bundle is the printing
+    // application, whose version is not ours.
+    auto info = bundle() ? bundle() : Bundle::mainBundle();
     if (!info) return;
     const Dict& d = info->infoDictionary();
     if (backgroundImage_) {

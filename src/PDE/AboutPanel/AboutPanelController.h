@@ -3,9 +3,8 @@
 // background shows the image named by the bundle description's QVAboutImage (when
 // present), the version field "%@.%@ (%@)" filled with CFBundleShortVersionString,
 // QVBuildVersion and CFBundleVersion (a missing value shows as ""), and the copyright
-// field NSHumanReadableCopyright. The description values come from the host
-// application's bundle (Bundle::mainBundle), or from the panel's bundle when the host
-// has set none.
+// field NSHumanReadableCopyright. The description values come from the bundle that
+// holds the window description (the panel's own), not from the host application's.
 #pragma once
 
 #include <memory>

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
         previousMain_ = Bundle::mainBundle();
-        // The host's description carries the version; the panel's bundle the window.
+        // A host application with a version and an about image of its own.
         Bundle::setMainBundle(Bundle::open(HALDEN_TEST_DATA "/ui/Dialogs.bundle"));
     }
     void TearDown() override {
@@ -29,16 +29,19 @@ protected:
     std::shared_ptr<Bundle> previousMain_;
 };
 
-TEST_F(AboutPanelTest, ShowsVersionCopyrightAndImageFromTheHostsDescription) {
+TEST_F(AboutPanelTest, ShowsVersionCopyrightAndImageFromThePanelsOwnDescription) {
     auto controller = std::make_shared<AboutPanelController>(plugin_);
     auto window = controller->window();
     ASSERT_NE(window, nullptr) << controller->loadError();
     EXPECT_EQ(window->className(), "Tesk_AboutPanel");
     EXPECT_EQ(window->styleMask(), ui::kBorderlessWindowMask);
-    EXPECT_EQ(controller->versionField()->stringValue(), "2.4.7 (2407)");
-    EXPECT_EQ(controller->copyrightField()->stringValue(), "Copyright test");
+    const Dict& info = plugin_->infoDictionary();
+    EXPECT_EQ(controller->versionField()->stringValue(),
+              *info.getString("CFBundleShortVersionString") + "." + *info.getString("QVBuildVersion") + " (" +
+                  *info.getString("CFBundleVersion") + ")");
+    EXPECT_EQ(controller->copyrightField()->stringValue(), *info.getString("NSHumanReadableCopyright"));
     ASSERT_NE(controller->backgroundImage()->image(), nullptr);
-    EXPECT_EQ(controller->backgroundImage()->image()->size(), (ui::Size{40, 24}));
+    EXPECT_EQ(controller->backgroundImage()->image()->size(), (ui::Size{400, 240}));
 }
 
 TEST_F(AboutPanelTest, ClicksAndKeysEndWithMinus1000AndClosingWithMinus1001) {
