@@ -80,6 +80,21 @@ std::optional<std::string> hostOfUrl(std::string_view url) {
     return result;
 }
 
+std::optional<std::string> hostFieldOfUrl(std::string_view url) {
+    auto host = hostOfUrl(url);
+    if (!host) return std::nullopt;
+    CURLU* u = curl_url();
+    if (!u) return host;
+    char* port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) == CURLUE_OK && port) {
+        *host += ":" + std::string(port);
+    }
+    curl_free(port);
+    curl_url_cleanup(u);
+    return host;
+}
+
 // ---- Cookies --------------------------------------------------------------------------
 
 namespace {

@@ -60,6 +60,9 @@ struct Cookie {
 // The host part of url as a Host field carries it: brackets kept around an IPv6 address,
 // a zone index dropped, no port; nullopt when url does not parse.
 std::optional<std::string> hostOfUrl(std::string_view url);
+// The value of the Host field of a request to url: hostOfUrl, then ":" and the port when
+// url names one other than its scheme's default; nullopt when url does not parse.
+std::optional<std::string> hostFieldOfUrl(std::string_view url);
 
 // The cookies that the Set-Cookie fields of a response set for url. Fields that do not
 // parse, that name a domain the url's host does not belong to, or that expire the cookie

@@ -10,6 +10,7 @@
 
 #include "Common/WebService/LoopbackSoapServer.h"
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
+#include "platform/Http.h"
 #include "platform/RunLoop.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
@@ -52,8 +53,23 @@ TEST(PrintServiceSoapTransport, SendsTheServiceRequest) {
     EXPECT_EQ(got[0].header("User-Agent"), kPrintServiceUserAgent);
     EXPECT_EQ(got[0].header("Content-Type"), "text/xml; charset=utf-8");
     EXPECT_EQ(got[0].header("Content-Length"), std::to_string(expectedBody.size()));
-    EXPECT_EQ(got[0].header("Host"), "127.0.0.1");
+    EXPECT_EQ(got[0].header("Host"), "127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(got[0].header("Cookie"), "<absent>");
+}
+
+TEST(PrintServiceSoapTransport, HostFieldNamesThePortOnlyWhenItIsNotTheSchemesDefault) {
+    struct Case {
+        const char* url;
+        const char* host;  // "" for none
+    } cases[] = {
+        {"http://127.0.0.1:8888", "127.0.0.1:8888"}, {"http://127.0.0.1:80/x", "127.0.0.1"},
+        {"http://127.0.0.1", "127.0.0.1"},           {"https://[::1]:443", "[::1]"},
+        {"https://[::1]:8888", "[::1]:8888"},        {"not a url", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(http::hostFieldOfUrl(c.url).value_or(""), c.host);
+    }
 }
 
 TEST(PrintServiceSoapTransport, KeepsTheCookiesOfTheLastResponse) {

@@ -282,7 +282,7 @@ TEST(WebServiceClient, ReachesAnIpv6Server) {
     WebServiceClient client;
     EXPECT_EQ(render(client.getStackerInfoList("::1")), "[['A4LEF','Type'],['A4LEF','Type']]");
     ASSERT_EQ(server->received().size(), 1u);
-    EXPECT_EQ(server->received()[0].header("Host"), "[::1]");
+    EXPECT_EQ(server->received()[0].header("Host"), "[::1]:8888");
 }
 
 namespace {

@@ -157,7 +157,7 @@ std::shared_ptr<http::Connection> PrintServiceSoap::sendHTTPCallUsingBodySoapAct
     request.headers.push_back({"SOAPAction", soapAction});
     request.headers.push_back({"Content-Type", "text/xml; charset=utf-8"});
     request.headers.push_back({"Content-Length", std::to_string(static_cast<unsigned>(body.size()))});
-    if (auto host = http::hostOfUrl(address)) request.headers.push_back({"Host", *host});
+    if (auto host = http::hostFieldOfUrl(address)) request.headers.push_back({"Host", *host});
     request.body = body;
     double limit = Settings::getNumber("webservice.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
     if (limit > 0) request.maxResponseBytes = static_cast<std::size_t>(limit);
