@@ -174,6 +174,9 @@ Sheet sheetOf(const Dict& dict) {
     return {std::max(height, width), std::min(height, width)};
 }
 
+// A sheet whose size is known: a named size of the table or a custom size of two sides.
+bool isKnown(const Sheet& sheet) { return sheet.shortSide > 0; }
+
 std::string sideText(const Sheet& sheet, char side, int divisor) {
     return std::to_string((side == 'L' ? sheet.longSide : sheet.shortSide) / divisor);
 }
@@ -190,6 +193,12 @@ std::vector<std::string> splitLayout(std::string_view layout) {
 
 void removeAll(Dict& dict, std::initializer_list<const char*> keys) {
     for (auto* key : keys) dict.remove(key);
+}
+
+// An imposition without a known sheet size leaves its finished size out: a custom
+// finished size of 0 x 0 is no size the print server can lay pages out on.
+void removeFinishedSize(Dict& dict) {
+    removeAll(dict, {"FinishFixedForm", "FinishedSizeName", "FinishedSizeHeight", "FinishedSizeWidth"});
 }
 
 // ---- Number printing --------------------------------------------------------------------
@@ -346,13 +355,19 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
             dict.set("LayoutRepeatX", parts[0]);
             dict.set("LayoutRepeatY", parts[1]);
             dict.set("SheetDirection", parts[2]);
-            dict.set("FinishedSizeHeight", sideText(sheet, row.heightSide, row.heightDivisor));
-            dict.set("FinishedSizeWidth", sideText(sheet, row.widthSide, row.widthDivisor));
+            if (isKnown(sheet)) {
+                dict.set("FinishedSizeHeight", sideText(sheet, row.heightSide, row.heightDivisor));
+                dict.set("FinishedSizeWidth", sideText(sheet, row.widthSide, row.widthDivisor));
+            }
             break;
         }
         dict.set("FinishSheetDirection", direction);
-        dict.set("FinishFixedForm", "Custom");
-        dict.set("FinishedSizeName", "");
+        if (isKnown(sheet)) {
+            dict.set("FinishFixedForm", "Custom");
+            dict.set("FinishedSizeName", "");
+        } else {
+            removeFinishedSize(dict);
+        }
         dict.set("LayoutBaseFile", "NUp-1side.json");
         dict.set("ImpositionAutoDuplex", "False");
         convertImpositionSheetSize(dict);
@@ -374,10 +389,14 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
         if (orientation == "Portrait") dict.set("RotationAngle", "Rotate0");
         if (orientation == "Landscape") dict.set("RotationAngle", "Rotate90");
         dict.set("FinishSheetDirection", "Portrait");
-        dict.set("FinishFixedForm", "Custom");
-        dict.set("FinishedSizeName", "");
-        dict.set("FinishedSizeHeight", std::to_string(sheet.shortSide));
-        dict.set("FinishedSizeWidth", std::to_string(sheet.longSide / 2));
+        if (isKnown(sheet)) {
+            dict.set("FinishFixedForm", "Custom");
+            dict.set("FinishedSizeName", "");
+            dict.set("FinishedSizeHeight", std::to_string(sheet.shortSide));
+            dict.set("FinishedSizeWidth", std::to_string(sheet.longSide / 2));
+        } else {
+            removeFinishedSize(dict);
+        }
         dict.set("SheetDirection", "Landscape");
         convertImpositionSheetSize(dict);
         restoreDefaultSettigImpositionImpositionMode(dict, "Booklet");

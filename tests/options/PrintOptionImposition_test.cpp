@@ -83,7 +83,7 @@ TEST(PrintOptionImpositionTest, ToCanonical) {
          "FinishedSizeName = \"\", LayoutBaseFile = \"NUp-1side.json\", ImpositionAutoDuplex = \"False\", "
          "FixedForm = \"Custom\", SheetSizeName = \"\", SheetSizeHeight = \"100000\", SheetSizeWidth = \"200001\", "
          "FascicleMode = \"None\", NumberOfFascicle = \"16\", RotationAngle = \"Rotate0\"}"},
-        {"booklet with creep, binding right, sheet unchanged",
+        {"booklet with creep, binding right, sheet unchanged: no finished size",
          {{"ImpositionMode_ImpositionCustomMode", "Booklet"}, {"ImpositionBooklet_LayoutBaseFile", "Right"},
           {"ImpositionBooklet_CreepTotalOffset", "1.00"}, {"ImpositionBooklet_Fitting", "True"},
           {"DocumentOrientation", "Landscape"}, {"ChgPrintPaperSizeType", "NoChange"}},
@@ -91,13 +91,21 @@ TEST(PrintOptionImpositionTest, ToCanonical) {
          "ImpositionCustomMode = \"Booklet\", Fitting = \"True\", "
          "LayoutBaseFile = \"SaddleStiching2x1(RightBinding).json\", CreepSetting = \"False\", BackMargin = \"567\", "
          "CreepTotalOffset = \"0\", CreepInitialOffsetX = \"0\", RotationAngle = \"Rotate90\", "
-         "FinishSheetDirection = \"Portrait\", FinishFixedForm = \"Custom\", FinishedSizeName = \"\", "
-         "FinishedSizeHeight = \"0\", FinishedSizeWidth = \"0\", SheetDirection = \"Landscape\", "
+         "FinishSheetDirection = \"Portrait\", SheetDirection = \"Landscape\", "
          "ImpositionAutoDuplex = \"True\", NupLayout = \"Z\", LayoutRepeatX = \"1\", LayoutRepeatY = \"1\"}"},
+        {"N-up on a custom sheet without its sides: the layout, no finished size",
+         {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "4up"},
+          {"DocumentOrientation", "Portrait"}, {"ChgPrintPaperSizeType", "Custom"}, {"ChgPrintPaperSizeWidth", "200000"}},
+         "{DocumentOrientation = \"Portrait\", ChgPrintPaperSizeType = \"Custom\", ChgPrintPaperSizeWidth = \"200000\", "
+         "ImpositionMode = \"Job\", ImpositionCustomMode = \"Nup\", Fitting = \"False\", LayoutRepeatX = \"2\", "
+         "LayoutRepeatY = \"2\", SheetDirection = \"Portrait\", FinishSheetDirection = \"Portrait\", "
+         "LayoutBaseFile = \"NUp-1side.json\", ImpositionAutoDuplex = \"False\", FixedForm = \"Custom\", "
+         "SheetSizeName = \"\", SheetSizeHeight = \"\", SheetSizeWidth = \"200000\", FascicleMode = \"None\", "
+         "NumberOfFascicle = \"16\", RotationAngle = \"Rotate0\"}"},
         {"page count outside the table writes no layout",
          {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "6up"}},
          "{ImpositionMode = \"Job\", ImpositionCustomMode = \"Nup\", Fitting = \"False\", "
-         "FinishSheetDirection = \"Portrait\", FinishFixedForm = \"Custom\", FinishedSizeName = \"\", "
+         "FinishSheetDirection = \"Portrait\", "
          "LayoutBaseFile = \"NUp-1side.json\", ImpositionAutoDuplex = \"False\", FascicleMode = \"None\", "
          "NumberOfFascicle = \"16\", RotationAngle = \"Rotate0\"}"},
         {"off", {{"ImpositionMode_ImpositionCustomMode", "Off"}, {"ImpositionNup_Fitting", "True"}},
