@@ -15,6 +15,10 @@ void PanePlugInMachinery::startPanel(VoskPDEByCocoa& panel) {
     mgr->loadPlugIns();
     mgr->setPDEObject(std::static_pointer_cast<PaneDeviceDataSource>(panel.shared_from_this()));
     mgr->getAllList();
+    // Every pane's view is built now, so that its controls are registered before the
+    // defaults are taken: the restore reads only the options that have a default.
+    while (mgr->loadPanelView()) {
+    }
 }
 
 void PanePlugInMachinery::setHostName(const std::string& hostName) { manager()->setHostName(hostName); }

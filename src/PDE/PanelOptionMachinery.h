@@ -32,6 +32,9 @@ public:
     // option (without one); false for an empty main keyword.
     virtual bool isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                             const std::optional<std::string>& optionKeyword) = 0;
+    // The pane plug-in manager behind the machinery; null when there is none (the panel
+    // then has no option panes and no main pane).
+    virtual std::shared_ptr<PanePlugInMgr> panePlugInMgr() { return nullptr; }
 };
 
 // The panel's option machinery: the process-wide pane plug-in manager (taken when the
@@ -42,13 +45,14 @@ public:
     // A given manager instead of the shared one (tests, tools).
     explicit PanePlugInMachinery(std::shared_ptr<PanePlugInMgr> manager) : manager_(std::move(manager)) {}
 
-    // Loads the option panes, makes the panel their source of device data and prefetches
-    // every device list.
+    // Loads the option panes, makes the panel their source of device data, prefetches
+    // every device list and builds every pane's view (registering its controls).
     void startPanel(VoskPDEByCocoa& panel) override;
     void setHostName(const std::string& hostName) override;
     std::optional<Dict> defaultSettings() override;
     bool isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                     const std::optional<std::string>& optionKeyword) override;
+    std::shared_ptr<PanePlugInMgr> panePlugInMgr() override { return manager(); }
 
     // The manager (the shared one until startPanel took it).
     const std::shared_ptr<PanePlugInMgr>& manager();

@@ -7,6 +7,7 @@
 #include "PDE/DeviceDataReader.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "options/PpdFile.h"
+#include "platform/SystemLog.h"
 #include "platform/SystemVersion.h"
 
 namespace halden {
@@ -15,6 +16,11 @@ namespace {
 VoskPDEByCocoa::MachineryFactory& machineryFactory() {
     static VoskPDEByCocoa::MachineryFactory factory;
     return factory;
+}
+
+PanelDialogProvider& dialogProvider() {
+    static PanelDialogProvider provider;
+    return provider;
 }
 
 std::shared_ptr<PanelOptionMachinery> makeMachinery(const std::shared_ptr<Bundle>& bundle) {
@@ -92,13 +98,23 @@ std::shared_ptr<VoskPDEByCocoa> VoskPDEByCocoa::createWithCallbackBundle(
 
 void VoskPDEByCocoa::setOptionMachineryFactory(MachineryFactory factory) { machineryFactory() = std::move(factory); }
 
+void VoskPDEByCocoa::setDialogProvider(PanelDialogProvider provider) { dialogProvider() = std::move(provider); }
+
+std::shared_ptr<PanelTrayDialog> VoskPDEByCocoa::makeTrayDialog(bool bypass) {
+    const auto& make = dialogProvider().trayDialog;
+    return make ? make(_plugInBundle, bypass, manager().get()) : nullptr;
+}
+
 VoskPDEByCocoa::VoskPDEByCocoa(std::shared_ptr<PdeHost> callback, std::shared_ptr<Bundle> bundle,
                                std::shared_ptr<PanelOptionMachinery> machinery)
     : _pdePluginCallbackObject(std::move(callback)),
       _plugInBundle(std::move(bundle)),
       optionMachinery_(std::move(machinery)) {}
 
-VoskPDEByCocoa::~VoskPDEByCocoa() = default;
+VoskPDEByCocoa::~VoskPDEByCocoa() {
+    configuringNotification(false);
+    _isIntializedUi = false;
+}
 
 void VoskPDEByCocoa::_initializeWithCallbackBundle() {
     // 1. The callback object and the bundle are held; the bundle answers resources and
@@ -123,6 +139,7 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
 
     // The option machinery starts before the host name is known.
     optionMachinery_->startPanel(*this);
+    if (const auto& shared = dialogProvider().detailedSettings) _detailedSettingsWinController = shared();
 
     // 4. The print server's host name from the current printer's device URI.
     if (_pdePluginCallbackObject) {
@@ -135,6 +152,13 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
     }
 
     if (!_hostName.empty()) optionMachinery_->setHostName(_hostName);
+    // The main pane is built before the defaults are taken, so that its principal options
+    // have defaults and are read from the job by the first restore.
+    try {
+        _buildUi();
+    } catch (const std::exception& e) {
+        SystemLog::logf("###Error: the main pane was not built: %s", e.what());
+    }
     _setDefaults();
 }
 

@@ -9,6 +9,15 @@
 // name from the current printer's device URI. The option machinery (PanelOptionMachinery)
 // is started in between, as the start-up order requires.
 //
+// The class is spread over three files by concern:
+//   VoskPDEByCocoa.cpp           - creation and the print-settings bridge;
+//   VoskPDEByCocoaLifecycle.cpp  - restore, save, the fast save, show and hide, summary,
+//                                  changes from other panels;
+//   VoskPDEByCocoaMainPane.cpp   - the main pane: its view from "PDE_UI_ByCocoa", its
+//                                  declarative controls and buttons, the values moving
+//                                  between pane and model, the host's copies and collate,
+//                                  the device-driven choices and the button actions.
+//
 // Status codes: noErr (0) on success, paramErr (-50) when the settings object, ticket, key
 // or value that an operation needs is missing; reads then find nothing and writes are
 // skipped.
@@ -21,13 +30,25 @@
 #include <string>
 
 #include "Common/Util/StringEscapeConverter.h"
+#include "PDE/PanelDialogs.h"
 #include "PDE/PanelOptionMachinery.h"
+#include "controls/TeskUI.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
 #include "platform/Host.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Value.h"
+#include "ui/WindowDescription.h"
 
 namespace halden {
+
+namespace ui {
+class Button;
+class PopUpButton;
+class TextField;
+class View;
+class Window;
+}  // namespace ui
 
 class PpdFileExt;
 
@@ -39,7 +60,12 @@ inline constexpr const char* kJobNameKey = "JobName";
 inline constexpr const char* kFavoriteNameKey = "FavoriteName";
 inline constexpr const char* kProfilePathKey = "ProfilePath";
 
-class VoskPDEByCocoa : public std::enable_shared_from_this<VoskPDEByCocoa>, public PaneDeviceDataSource {
+// The print-settings key of the host's duplex setting (a number), read by the save.
+inline constexpr const char* kPMDuplexingKey = "com.apple.print.PrintSettings.PMDuplexing";
+
+class VoskPDEByCocoa : public std::enable_shared_from_this<VoskPDEByCocoa>,
+                       public PaneDeviceDataSource,
+                       public ui::NibOwner {
 public:
     using MachineryFactory = std::function<std::shared_ptr<PanelOptionMachinery>(const std::shared_ptr<Bundle>&)>;
 
@@ -55,6 +81,9 @@ public:
     // Replaces the factory of option machineries (an empty function restores the default,
     // PanePlugInMachinery over the shared pane manager).
     static void setOptionMachineryFactory(MachineryFactory factory);
+    // Replaces how panels obtain their dialogs (taken at creation and when the main pane
+    // is built); the default provider gives none.
+    static void setDialogProvider(PanelDialogProvider provider);
 
     virtual ~VoskPDEByCocoa();
     VoskPDEByCocoa(const VoskPDEByCocoa&) = delete;
@@ -66,6 +95,90 @@ public:
     std::string panelKind() const { return "orvcom.p.rlwn.pde.kwtmr01_v300j_plugin.main"; }
     // The array under "PMPPDKeysSupported" of the bundle's information dictionary.
     std::optional<Array> supportedPPDOptionKeys() const;
+    // The root view; on first use the window description "PDE_UI_ByCocoa" is loaded with
+    // the panel as owner. Null when it does not load (logged).
+    std::shared_ptr<ui::View> panelView();
+
+    // --- Lifecycle (VoskPDEByCocoaLifecycle.cpp) -----------------------------------------
+
+    // Builds the main pane once, hands the pre/post device list to the tray dialogs,
+    // prepares every option pane, refreshes the pane from the model, hides the favourites
+    // row, enables the buttons and starts observing option changes; the panel is then the
+    // one shown. An exception is logged and leaves it not shown.
+    void willShow();
+    // The panel is no longer the one shown; YES.
+    bool shouldHide();
+    // Reads the job's settings into the model, the option panes and the main pane. YES on
+    // success. An exception stops it where it was: logged with the step and key, the
+    // Detailed Settings and Automatic Tray buttons still enabled, answer NO.
+    bool restoreValuesAndReturnError();
+    // Writes the model, completed from every pane, into the job's settings. The Detailed
+    // Settings and Automatic Tray buttons stay disabled until the next restore or show.
+    // YES on success; an exception stops it where it was, is logged with the step and key,
+    // and the answer is NO.
+    bool saveValuesAndReturnError();
+    // As the save, without touching the buttons, skipping every option whose value equals
+    // its value in the snapshot taken when Detailed Settings opened (isSameValueForFastSave).
+    bool saveValuesAndReturnError_Fast();
+    // The pane manager's summary of the model (of the defaults without a model); the
+    // first request builds the main pane and runs a full save first. nullopt without
+    // option panes.
+    std::optional<Dict> summaryInfo();
+    // Another panel changed a PPD option: taken when the model has the keyword and the
+    // job's PPD lists the choice; the main pane then follows.
+    void PPDOptionKeyValueDidChangePpdChoice(const std::string& mainKeyword, const std::string& optionKeyword);
+    // The fast save's equality: an old string equal ignoring case, or an old boolean whose
+    // text ("True"/"False") the new value equals ignoring case.
+    static bool isSameValueForFastSave(const Value& oldValue, const Value& newValue);
+
+    // The restore and gather bodies (ticket or nothing, PPD dictionary or nothing).
+    OSStatus _restorePrintOptionToUiPpdDictionary(PMTicket* ticket, const Dict* ppdDictionary);
+    OSStatus _gatherPrintOptionFromUiPpdDictionary(PMTicket* ticket, Dict* ppdDictionary);
+    // Pushes the model into the main pane and updates the job-name label.
+    void _updatePaneFromModel();
+
+    // --- Main pane (VoskPDEByCocoaMainPane.cpp) ------------------------------------------
+
+    // Builds the main pane once (later calls return at once). Needs the pane manager.
+    void _buildUi();
+    // Pushes values into / collects values from the main pane; only once it is built.
+    int _restoreValuesToPane(const Dict& printOption);
+    int _gatherValuesFromPane(Dict& printOption);
+    void _restoreValuesToAutomaticPane(const Dict& printOption);
+    void _gatherValuesFromAutomaticPane(Dict& printOption);
+    void _restoreValuesToBypassPane(const Dict& printOption);
+    void _gatherValuesFromBypassPane(Dict& printOption);
+
+    // The host's copies field and collate check box, unless the configuration hides them.
+    std::optional<std::string> getCopies();
+    void setCopies(const std::string& copies);
+    std::optional<std::string> getCollate();
+    void setCollate(bool collate);
+    // Stores the input slot under the plain print-settings key "QVInputSlot".
+    void setQVInputSlot(const std::string& inputSlot);
+
+    // The device-driven choices of the input-slot, output-tray and finishing controls.
+    void updateInputSlotList();
+    void updateInputSlotList(const Value& feederList);
+    void updateOutputTrayList();
+    void checkDevice();
+
+    // Stops observing; with YES observes the main pane's option-change notices.
+    void configuringNotification(bool observe);
+    void keyChangeNotification(const Notification& note);
+
+    // Button actions.
+    void clickedShowDetailedSettingsButton(const std::shared_ptr<ui::Control>& sender);
+    void clickedRevertToDefaultSettings(const std::shared_ptr<ui::Control>& sender);
+    void clickedSelectPaperTraySelectionButton(const std::shared_ptr<ui::Control>& sender);
+    void automaticPapaerTraySelectionDidEnd();
+    void clickedJobNameButton(const std::shared_ptr<ui::Control>& sender);
+    void _updateJobNameUI();
+    // Selects the pop-up's item with that represented object; NO when there is none.
+    static bool selectItemWithRepresentedObject(ui::PopUpButton* popUp, const Value& object);
+    // Compares the settings with the current favourite (with YES completed from every
+    // option pane). The favourites come later: nothing yet.
+    void _checkDifferenceFromCurrentFavorite(bool completeFromAllPanes);
 
     // Custom settings key access: paramErr for an empty key, otherwise the full-key form
     // below on kCustomSettingsKeyPrefix + key. The setter escapes the value; the getter
@@ -133,12 +246,59 @@ public:
     const std::string& hostName() const { return _hostName; }
     const std::optional<Dict>& defaultPrintOption() const { return _defaultPrintOption; }
     std::optional<Dict>& printOption() { return _printOption; }
+    const std::optional<Dict>& printOptionOld() const { return _printOption_old; }
+    bool isIntializedUi() const { return _isIntializedUi; }
+    bool isMyPluginPDE() const { return _isMyPluginPDE; }
+    const std::string& specificJobNameValue() const { return _specificJobNameValue; }
+    const std::string& jobNameValue() const { return _jobNameValue; }
+    const std::string& selectedProfilePath() const { return _selectedProfilePath; }
+    const std::shared_ptr<PanelDetailedSettings>& detailedSettingsWinController() const {
+        return _detailedSettingsWinController;
+    }
+    // The main pane's views (null until the view is loaded).
+    const std::shared_ptr<ui::Window>& window() const { return win; }
+    const std::shared_ptr<ui::Button>& showDetailedSettingsButton() const { return _showDetailedSettingsButton; }
+    const std::shared_ptr<ui::Button>& revertToDefaultSettingsButton() const { return _revertToDefaultSettingsButton; }
+    const std::shared_ptr<ui::Button>& automaticPaperTraySelectionButton() const {
+        return _automaticPaperTraySelectionButton;
+    }
+    const std::shared_ptr<ui::Button>& bypassPaperTraySelectionButton() const { return _bypassPaperTraySelectionButton; }
+    const std::shared_ptr<ui::PopUpButton>& favoritePopUp() const { return _favorite; }
+    const std::shared_ptr<ui::TextField>& jobNameLabel() const { return _jobName; }
+    // The main pane's declarative control of a main keyword; null for any other keyword.
+    TeskUI::Ptr mainPaneControl(const std::string& mainKeyword) const;
 
 protected:
     VoskPDEByCocoa(std::shared_ptr<PdeHost> callback, std::shared_ptr<Bundle> bundle,
                    std::shared_ptr<PanelOptionMachinery> machinery);
     // The creation steps after the object exists, in the order the start-up needs.
     void _initializeWithCallbackBundle();
+
+    // Where a restore or save is: its step and the key it works on, for the log line of
+    // an operation that an exception stopped.
+    struct Progress {
+        std::string step;
+        std::string key;
+        void at(std::string s, std::string k = {}) {
+            step = std::move(s);
+            key = std::move(k);
+        }
+    };
+    // The save body shared by the full and the fast save.
+    bool runSave(bool fast);
+    void logStopped(const char* operation, const std::exception& e) const;
+    void enableButtons(bool enabled);
+    std::shared_ptr<PanePlugInMgr> manager() const { return optionMachinery_->panePlugInMgr(); }
+    // The main pane's declarative controls with their main keywords, in build order.
+    std::vector<std::pair<const char*, TeskUI::Ptr*>> mainPaneControls();
+    void loadPanelDescription();
+    // A tray dialog from the dialog provider; null when it gives none.
+    std::shared_ptr<PanelTrayDialog> makeTrayDialog(bool bypass);
+    void registerOutletsAndActions();
+    void hideFavoritesRow();
+    void pushValue(const Dict& printOption, const std::string& key);
+    void pushValue(const std::optional<std::string>& value, const std::string& key);
+    std::optional<std::string> controlValue(const std::string& key) const;
 
     std::shared_ptr<PdeHost> _pdePluginCallbackObject;
     std::shared_ptr<Bundle> _plugInBundle;
@@ -158,6 +318,35 @@ protected:
     bool _isHiddenNumCopies = false;
     bool _isHiddenDuplex = false;
     bool _isHiddenCollate = false;
+    // The main pane (interface references of the loaded window description).
+    std::shared_ptr<ui::Button> _deleteFavoriteButton;
+    std::shared_ptr<ui::PopUpButton> _favorite;
+    std::shared_ptr<ui::TextField> _jobName;
+    std::shared_ptr<ui::Button> _jobNameButton;
+    std::shared_ptr<ui::Button> _revertToDefaultSettingsButton;
+    std::shared_ptr<ui::Button> _saveFavoriteButton;
+    std::shared_ptr<ui::Button> _showDetailedSettingsButton;
+    std::shared_ptr<ui::TextField> _titleFavorite;
+    std::shared_ptr<ui::View> _view;
+    std::shared_ptr<ui::Window> win;
+    TeskUI::Ptr _tesk_AutoTraySettingToBypass;
+    TeskUI::Ptr _tesk_DuplexMode;
+    TeskUI::Ptr _tesk_PagePrintOnCenter;
+    TeskUI::Ptr _tesk_ColorMode;
+    TeskUI::Ptr _tesk_StapleMode_StapleMechanism;
+    TeskUI::Ptr _tesk_Punch_PunchHoles;
+    TeskUI::Ptr _tesk_Fold;
+    TeskUI::Ptr _tesk_OutputTray;
+    TeskUI::Ptr _tesk_OffsetMode;
+    TeskUI::Ptr _tesk_QVInputSlot;
+    std::shared_ptr<ui::Button> _automaticPaperTraySelectionButton;
+    std::shared_ptr<PanelTrayDialog> _AutomaticPaperTraySelection;
+    std::shared_ptr<ui::Button> _bypassPaperTraySelectionButton;
+    std::shared_ptr<PanelTrayDialog> _BypassPaperTraySelection;
+    std::shared_ptr<PanelDetailedSettings> _detailedSettingsWinController;
+    Progress progress_;
+    bool fastSave_ = false;  // the gather body skips options unchanged since the snapshot
+    bool outletsRegistered_ = false;
     std::string _selectedFavorite;
     std::string _backupFavoriteName;
     Dict _theBackupFavoriteDictionary;

@@ -1,0 +1,367 @@
+// The panel's cycle and main pane on the built sample bundle: restore and save through a
+// memory host that holds the sample printer's PPD, the main pane built on show, the
+// Detailed Settings button with the fast save, revert, the Bypass Tray button, changes
+// from other panels, and restores and saves that an exception stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "PDE/BundleStuffInPde.h"
+#include "PDE/LocalizedStringInPde.h"
+#include "PDE/VoskPDEByCocoa.h"
+#include "options/PpdFile.h"
+#include "options/PrintOptionConverter.h"
+#include "panes/PanePlugInMgr.h"
+#include "platform/Exception.h"
+#include "platform/MemoryHost.h"
+#include "platform/SystemLog.h"
+#include "ui/Button.h"
+#include "ui/PopUpButton.h"
+#include "ui/TextField.h"
+
+using namespace halden;
+
+namespace {
+
+const std::string kBundle = HALDEN_BUNDLE;
+
+// The Detailed Settings dialog as the panel sees it, answering with a given function.
+class AnsweringDialog : public PanelDetailedSettings {
+public:
+    explicit AnsweringDialog(std::function<int(Dict&)> answer) : answer_(std::move(answer)) {}
+    int showAsModalDialog(Dict& printOption) override { return answer_(printOption); }
+    void reformatPrintOption(Dict&) override {}
+
+private:
+    std::function<int(Dict&)> answer_;
+};
+
+// The real machinery, which can be told to throw where a restore or save asks it.
+class ThrowingMachinery : public PanePlugInMachinery {
+public:
+    std::optional<Dict> defaultSettings() override {
+        if (throwInDefaults) throw Exception("NSInvalidArgumentException", "no defaults");
+        return PanePlugInMachinery::defaultSettings();
+    }
+    bool isExistsInPpdOptionKeyword(const std::string& main, const std::optional<std::string>& option) override {
+        if (main == throwAtKey) throw Exception("NSInvalidArgumentException", "storage failed");
+        return PanePlugInMachinery::isExistsInPpdOptionKeyword(main, option);
+    }
+    bool throwInDefaults = false;
+    std::string throwAtKey;
+};
+
+// The keys where two dictionaries differ, with both values, for failure messages.
+std::string differences(const Dict& a, const Dict& b) {
+    std::string out;
+    auto text = [](const Value* v) { return v ? (v->isBoolean() ? std::string(*v->boolean() ? "<true>" : "<false>") : v->stringValue()) : std::string("<absent>"); };
+    for (const auto& [key, value] : a) {
+        const Value* other = b.find(key);
+        if (!other || !(*other == value)) out += key + ": " + text(&value) + " / " + text(other) + "\n";
+    }
+    for (const auto& [key, value] : b) {
+        if (!a.contains(key)) out += key + ": <absent> / " + text(&value) + "\n";
+    }
+    return out;
+}
+
+class SamplePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PanePlugInMgr::releaseSharedInstance();
+        host_ = std::make_shared<MemoryHost>();
+        host_->setChoiceMarking(true);
+        host_->addHostControls();
+        ASSERT_TRUE(host_->openPpdFile(kBundle + "/Contents/Resources/Halden.ppd"));
+    }
+    void TearDown() override {
+        panel_.reset();
+        VoskPDEByCocoa::setDialogProvider({});
+        PanePlugInMgr::releaseSharedInstance();
+        SetNSBundleForPrincipalBundle(nullptr);
+        SetNSBundleForLocalizedString(nullptr);
+    }
+    std::shared_ptr<VoskPDEByCocoa> open(std::shared_ptr<PanelOptionMachinery> machinery = nullptr) {
+        SystemLog::Capture quiet;
+        return VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(kBundle), std::move(machinery));
+    }
+    // Opens the panel, restores and shows it, as the print dialog does.
+    void openAndShow(std::shared_ptr<PanelOptionMachinery> machinery = nullptr) {
+        panel_ = open(std::move(machinery));
+        SystemLog::Capture quiet;
+        ASSERT_TRUE(panel_->restoreValuesAndReturnError());
+        panel_->willShow();
+        ASSERT_TRUE(panel_->isMyPluginPDE());
+    }
+    void setCustom(const std::string& key, const std::string& value) {
+        host_->settings()->setValue(VoskPDEByCocoa::customSettingsKey(key), Value(value), kPMUnlocked);
+    }
+    Value custom(const std::string& key) { return host_->settings()->value(VoskPDEByCocoa::customSettingsKey(key)); }
+    void removeCustom(const std::string& key) {
+        host_->settings()->setValue(VoskPDEByCocoa::customSettingsKey(key), Value(), kPMUnlocked);
+    }
+    std::optional<std::string> control(const std::string& key) {
+        return PanePlugInMgr::sharedInstance()->getStringValueFromKey(key);
+    }
+    void setControl(const std::string& key, const std::string& value) {
+        PanePlugInMgr::sharedInstance()->setStringValueForKey(value, key);
+    }
+    static void press(const std::shared_ptr<ui::Button>& button) {
+        ASSERT_TRUE(button);
+        button->sendAction();
+    }
+    void provideDialog(std::function<int(Dict&)> answer) {
+        VoskPDEByCocoa::setDialogProvider({nullptr, [answer] { return std::make_shared<AnsweringDialog>(answer); }});
+    }
+
+    std::shared_ptr<MemoryHost> host_;
+    std::shared_ptr<VoskPDEByCocoa> panel_;
+};
+
+TEST_F(SamplePanelTest, ShowBuildsTheMainPaneOnce) {
+    openAndShow();
+    ASSERT_TRUE(panel_->isIntializedUi());
+    EXPECT_EQ(panel_->panelView(), panel_->panelView());
+    EXPECT_EQ(panel_->showDetailedSettingsButton()->title(), "Show Detailed Settings");
+    EXPECT_EQ(panel_->revertToDefaultSettingsButton()->title(), "Revert to Default Settings");
+    EXPECT_EQ(panel_->automaticPaperTraySelectionButton()->title(), "Automatic Tray...");
+    EXPECT_EQ(panel_->jobNameLabel()->stringValue(), "Auto");
+    // The favourites row is hidden and its strip cut off the top of the pane.
+    EXPECT_TRUE(panel_->favoritePopUp()->isHidden());
+    EXPECT_EQ(panel_->panelView()->frame().size.height, 386);
+    // Every main-pane control of the sample description is built and registered.
+    for (const char* key : {"QVInputSlot", "AutoTraySettingToBypass", "DuplexMode", "PagePrintOnCenter", "ColorMode",
+                            "OutputTray"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(panel_->mainPaneControl(key)->mainKeyword(), key);
+        EXPECT_TRUE(control(key));
+    }
+    EXPECT_TRUE(panel_->shouldHide());
+    EXPECT_FALSE(panel_->isMyPluginPDE());
+}
+
+TEST_F(SamplePanelTest, RestoreReadsOnlyKeysWithADefaultAndSaveStoresThemBack) {
+    setCustom("ColorMode", "Mono");
+    setCustom("NotAnOption", "x");
+    setCustom("FavoriteName", "/favorites/old.pfj");
+    setCustom("JobName", "a%x2Cb");
+    openAndShow();
+    const Dict& model = *panel_->printOption();
+    EXPECT_EQ(model["ColorMode"], Value("Mono"));
+    EXPECT_FALSE(model.contains("NotAnOption"));
+    EXPECT_EQ(panel_->jobNameValue(), "a,b");
+    EXPECT_EQ(control("ColorMode"), "Mono");
+
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    // A PPD choice replaces the custom key it was read from; no favourite is selected, so
+    // the stored favourite name stays; the job name goes back escaped as it came.
+    EXPECT_EQ(host_->ppdChoices()["ColorMode"], Value("Mono"));
+    EXPECT_TRUE(custom("ColorMode").isNone());
+    EXPECT_EQ(custom("FavoriteName"), Value("/favorites/old.pfj"));
+    EXPECT_EQ(custom("JobName"), Value("a%x2Cb"));
+    EXPECT_EQ(custom("NotAnOption"), Value("x"));
+
+    // A second panel on the job restores what the first one saved, and saving it again
+    // stores the same.
+    const Dict saved = *panel_->printOption();
+    const Dict stored = host_->settings()->values();
+    const Dict choices = host_->ppdChoices();
+    panel_.reset();
+    PanePlugInMgr::releaseSharedInstance();
+    openAndShow();
+    Dict restored = *panel_->printOption();
+    for (const char* key : {"NumCopies", "Collate"}) restored.set(key, saved[key]);  // the host's own
+    EXPECT_EQ(restored, saved) << differences(restored, saved);
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->settings()->values(), stored) << differences(host_->settings()->values(), stored);
+    EXPECT_EQ(host_->ppdChoices(), choices) << differences(host_->ppdChoices(), choices);
+}
+
+TEST_F(SamplePanelTest, WithoutChoiceMarkingTheJobIsLeftAlone) {
+    host_->setChoiceMarking(false);
+    setCustom("ColorMode", "Mono");
+    panel_ = open();
+    SystemLog::Capture quiet;
+    EXPECT_TRUE(panel_->restoreValuesAndReturnError());
+    // Every option keeps its default (as the two conversions of the restore leave it).
+    Dict defaults = *panel_->defaultPrintOption();
+    PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(defaults, true);
+    PrintOptionConverter::convertToInternalPpdKeyword(defaults);
+    EXPECT_EQ(*panel_->printOption(), defaults) << differences(*panel_->printOption(), defaults);
+    const Dict before = host_->settings()->values();
+    EXPECT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->settings()->values(), before);
+    EXPECT_TRUE(host_->ppdChoices().empty());
+}
+
+TEST_F(SamplePanelTest, CancellingDetailedSettingsKeepsTheModelAndWritesNothing) {
+    setCustom("ColorMode", "Mono");
+    Dict storedWhileShown;
+    provideDialog([&](Dict& shown) {
+        storedWhileShown = host_->settings()->values();
+        shown.set("ColorMode", "Color");  // changed in the dialog, then cancelled
+        return 0;
+    });
+    openAndShow();
+    press(panel_->showDetailedSettingsButton());
+    // The model stays, nothing is written, and the pane ends on the model again (the
+    // defaults pushed into it are replaced when the model goes back to every control).
+    EXPECT_EQ((*panel_->printOption())["ColorMode"], Value("Mono"));
+    EXPECT_EQ(control("ColorMode"), "Mono");
+    EXPECT_EQ(host_->settings()->values(), storedWhileShown);
+}
+
+TEST_F(SamplePanelTest, FastSaveAfterDetailedSettingsWritesOnlyWhatChanged) {
+    setCustom("JobName", "job");
+    std::string caseOnly, changed;
+    provideDialog([&](Dict& shown) {
+        // The full save before the dialog stored every option; two options kept under
+        // custom keys are cleared, one changed only in letter case, one changed, to show
+        // which of them the fast save writes again.
+        for (const auto& [key, value] : shown) {
+            // Texts with letters, which the canonical form leaves as they are.
+            if (!value.isString() || this->custom(key).isNone() ||
+                std::none_of(value.string()->begin(), value.string()->end(), [](char c) { return std::isalpha(c); }))
+                continue;
+            if (caseOnly.empty()) {
+                caseOnly = key;
+            } else if (changed.empty()) {
+                changed = key;
+            }
+        }
+        if (caseOnly.empty() || changed.empty()) return 0;
+        std::string upper = *shown.getString(caseOnly);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        shown.set(caseOnly, upper);
+        shown.set(changed, "Changed");
+        removeCustom(caseOnly);
+        removeCustom(changed);
+        return 1;
+    });
+    openAndShow();
+    press(panel_->showDetailedSettingsButton());
+    ASSERT_FALSE(caseOnly.empty());
+    ASSERT_FALSE(changed.empty());
+    SCOPED_TRACE(caseOnly + " / " + changed);
+    EXPECT_TRUE(custom(caseOnly).isNone());
+    EXPECT_EQ(custom(changed), Value("Changed"));
+    EXPECT_EQ(custom("JobName"), Value("job"));  // the extra keys are always written
+}
+
+TEST(PanelFastSave, EqualityRule) {
+    struct Case {
+        const char* name;
+        Value old;
+        Value now;
+        bool same;
+    } cases[] = {
+        {"same text", "Auto", "Auto", true},
+        {"letter case only", "true", "True", true},
+        {"other text", "Auto", "Mono", false},
+        {"old true, new text", true, "TRUE", true},
+        {"old false, new text", false, "false", true},
+        {"old true, new false", true, "False", false},
+        {"old boolean, new boolean", true, true, true},
+        {"old number", 2, "2", false},
+        {"no old value", Value(), "Auto", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VoskPDEByCocoa::isSameValueForFastSave(c.old, c.now), c.same);
+    }
+}
+
+TEST_F(SamplePanelTest, RevertLeavesDuplexOffAndCollateOn) {
+    openAndShow();
+    setControl("DuplexMode", "DuplexNoTumble");
+    setControl("ColorMode", "Mono");
+    panel_->setCollate(false);
+    ASSERT_FALSE(host_->settings()->collate());
+    press(panel_->revertToDefaultSettingsButton());
+    EXPECT_EQ(control("DuplexMode"), "None");
+    EXPECT_EQ((*panel_->printOption())["DuplexMode"], Value("None"));
+    EXPECT_EQ((*panel_->printOption())["ColorMode"], (*panel_->defaultPrintOption())["ColorMode"]);
+    EXPECT_TRUE(host_->settings()->collate());
+    EXPECT_TRUE(host_->collateCheckBox()->isOn());
+    EXPECT_EQ((*panel_->printOption())["Collate"], Value("True"));
+}
+
+TEST_F(SamplePanelTest, BypassTrayButtonIsEnabledOnlyWithoutBypassForAutomaticSelection) {
+    struct Case {
+        const char* stored;
+        bool enabled;
+    } cases[] = {{"True", false}, {"False", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setCustom("AutoTraySettingToBypass", c.stored);
+        openAndShow();
+        const auto& button = panel_->bypassPaperTraySelectionButton();
+        EXPECT_EQ(button->title(), "Bypass Tray...");
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+        // A change of the option in the pane follows on the next gather.
+        setControl("AutoTraySettingToBypass", c.enabled ? "True" : "False");
+        panel_->automaticPapaerTraySelectionDidEnd();
+        EXPECT_EQ(button->isEnabled(), !c.enabled);
+        EXPECT_EQ((*panel_->printOption())["AutoTraySettingToBypass"], Value(c.enabled));
+        panel_.reset();
+        PanePlugInMgr::releaseSharedInstance();
+    }
+}
+
+TEST_F(SamplePanelTest, ChangeFromAnotherPanelNeedsAChoiceThePpdLists) {
+    openAndShow();
+    const Dict before = *panel_->printOption();
+    panel_->PPDOptionKeyValueDidChangePpdChoice("ColorMode", "NoSuchChoice");
+    panel_->PPDOptionKeyValueDidChangePpdChoice("NotAnOption", "Mono");
+    EXPECT_EQ(*panel_->printOption(), before);
+    panel_->PPDOptionKeyValueDidChangePpdChoice("ColorMode", "Mono");
+    EXPECT_EQ((*panel_->printOption())["ColorMode"], Value("Mono"));
+    EXPECT_EQ(control("ColorMode"), "Mono");
+}
+
+TEST_F(SamplePanelTest, AStoppedRestoreOrSaveAnswersNoAndSaysWhere) {
+    auto machinery = std::make_shared<ThrowingMachinery>();
+    openAndShow(machinery);
+
+    machinery->throwAtKey = "ColorMode";
+    {
+        SystemLog::Capture log;
+        EXPECT_FALSE(panel_->saveValuesAndReturnError());
+        EXPECT_NE(log.text().find("save stopped at storing options of key ColorMode"), std::string::npos) << log.text();
+    }
+    // The buttons stay disabled until the next restore.
+    EXPECT_FALSE(panel_->showDetailedSettingsButton()->isEnabled());
+    EXPECT_FALSE(panel_->automaticPaperTraySelectionButton()->isEnabled());
+
+    machinery->throwAtKey.clear();
+    machinery->throwInDefaults = true;
+    {
+        SystemLog::Capture log;
+        EXPECT_FALSE(panel_->restoreValuesAndReturnError());
+        EXPECT_NE(log.text().find("restore stopped at defaults"), std::string::npos) << log.text();
+    }
+    EXPECT_TRUE(panel_->showDetailedSettingsButton()->isEnabled());
+    EXPECT_TRUE(panel_->automaticPaperTraySelectionButton()->isEnabled());
+
+    machinery->throwInDefaults = false;
+    SystemLog::Capture quiet;
+    EXPECT_TRUE(panel_->restoreValuesAndReturnError());
+    EXPECT_TRUE(panel_->saveValuesAndReturnError());
+}
+
+TEST_F(SamplePanelTest, SummaryBuildsThePaneAndSavesFirst) {
+    panel_ = open();
+    SystemLog::Capture quiet;
+    ASSERT_TRUE(panel_->restoreValuesAndReturnError());
+    auto summary = panel_->summaryInfo();
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->empty());
+    EXPECT_TRUE(panel_->isIntializedUi());
+    // Main alias to option alias, from the PPD.
+    EXPECT_EQ(summary->getString("Color Mode"), panel_->optionMachinery()->panePlugInMgr()->ppdInformation()->optionAliasForOptionKeyword("ColorMode", "Auto"));
+}
+
+}  // namespace
