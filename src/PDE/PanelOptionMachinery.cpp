@@ -1,5 +1,6 @@
 #include "PDE/PanelOptionMachinery.h"
 
+#include "PDE/DetailedSettingsWinController.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "panes/PanePlugInMgr.h"
 
@@ -19,6 +20,12 @@ void PanePlugInMachinery::startPanel(VoskPDEByCocoa& panel) {
     // defaults are taken: the restore reads only the options that have a default.
     while (mgr->loadPanelView()) {
     }
+}
+
+std::shared_ptr<DetailedSettingsWinController> PanePlugInMachinery::detailedSettingsWinController() {
+    const auto& mgr = manager();
+    if (mgr == PanePlugInMgr::sharedInstance()) return DetailedSettingsWinController::sharedInstance();
+    return DetailedSettingsWinController::createWithManager(mgr, mgr->bundle());
 }
 
 void PanePlugInMachinery::setHostName(const std::string& hostName) { manager()->setHostName(hostName); }

@@ -13,6 +13,7 @@
 
 namespace halden {
 
+class DetailedSettingsWinController;
 class PanePlugInMgr;
 class VoskPDEByCocoa;
 
@@ -35,6 +36,8 @@ public:
     // The pane plug-in manager behind the machinery; null when there is none (the panel
     // then has no option panes and no main pane).
     virtual std::shared_ptr<PanePlugInMgr> panePlugInMgr() { return nullptr; }
+    // The Detailed Settings dialog over those panes; null without them.
+    virtual std::shared_ptr<DetailedSettingsWinController> detailedSettingsWinController() { return nullptr; }
 };
 
 // The panel's option machinery: the process-wide pane plug-in manager (taken when the
@@ -53,6 +56,8 @@ public:
     bool isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                     const std::optional<std::string>& optionKeyword) override;
     std::shared_ptr<PanePlugInMgr> panePlugInMgr() override { return manager(); }
+    // The shared dialog over the shared manager; a dialog of its own over a given one.
+    std::shared_ptr<DetailedSettingsWinController> detailedSettingsWinController() override;
 
     // The manager (the shared one until startPanel took it).
     const std::shared_ptr<PanePlugInMgr>& manager();

@@ -18,11 +18,6 @@ VoskPDEByCocoa::MachineryFactory& machineryFactory() {
     return factory;
 }
 
-PanelDialogProvider& dialogProvider() {
-    static PanelDialogProvider provider;
-    return provider;
-}
-
 std::shared_ptr<PanelOptionMachinery> makeMachinery(const std::shared_ptr<Bundle>& bundle) {
     if (const auto& factory = machineryFactory()) {
         if (auto machinery = factory(bundle)) return machinery;
@@ -98,12 +93,6 @@ std::shared_ptr<VoskPDEByCocoa> VoskPDEByCocoa::createWithCallbackBundle(
 
 void VoskPDEByCocoa::setOptionMachineryFactory(MachineryFactory factory) { machineryFactory() = std::move(factory); }
 
-void VoskPDEByCocoa::setDialogProvider(PanelDialogProvider provider) { dialogProvider() = std::move(provider); }
-
-std::shared_ptr<PanelTrayDialog> VoskPDEByCocoa::makeTrayDialog(bool bypass) {
-    const auto& make = dialogProvider().trayDialog;
-    return make ? make(_plugInBundle, bypass, manager().get()) : nullptr;
-}
 
 VoskPDEByCocoa::VoskPDEByCocoa(std::shared_ptr<PdeHost> callback, std::shared_ptr<Bundle> bundle,
                                std::shared_ptr<PanelOptionMachinery> machinery)
@@ -139,7 +128,7 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
 
     // The option machinery starts before the host name is known.
     optionMachinery_->startPanel(*this);
-    if (const auto& shared = dialogProvider().detailedSettings) _detailedSettingsWinController = shared();
+    _detailedSettingsWinController = optionMachinery_->detailedSettingsWinController();
 
     // 4. The print server's host name from the current printer's device URI.
     if (_pdePluginCallbackObject) {

@@ -30,7 +30,6 @@
 #include <string>
 
 #include "Common/Util/StringEscapeConverter.h"
-#include "PDE/PanelDialogs.h"
 #include "PDE/PanelOptionMachinery.h"
 #include "controls/TeskUI.h"
 #include "panes/PanePlugInMgr.h"
@@ -50,6 +49,8 @@ class View;
 class Window;
 }  // namespace ui
 
+class DetailedSettingsWinController;
+class PdeAutomaticPaperTraySelection;
 class PpdFileExt;
 
 // The prefix of every custom settings key.
@@ -81,9 +82,6 @@ public:
     // Replaces the factory of option machineries (an empty function restores the default,
     // PanePlugInMachinery over the shared pane manager).
     static void setOptionMachineryFactory(MachineryFactory factory);
-    // Replaces how panels obtain their dialogs (taken at creation and when the main pane
-    // is built); the default provider gives none.
-    static void setDialogProvider(PanelDialogProvider provider);
 
     virtual ~VoskPDEByCocoa();
     VoskPDEByCocoa(const VoskPDEByCocoa&) = delete;
@@ -252,7 +250,7 @@ public:
     const std::string& specificJobNameValue() const { return _specificJobNameValue; }
     const std::string& jobNameValue() const { return _jobNameValue; }
     const std::string& selectedProfilePath() const { return _selectedProfilePath; }
-    const std::shared_ptr<PanelDetailedSettings>& detailedSettingsWinController() const {
+    const std::shared_ptr<DetailedSettingsWinController>& detailedSettingsWinController() const {
         return _detailedSettingsWinController;
     }
     // The main pane's views (null until the view is loaded).
@@ -292,8 +290,9 @@ protected:
     // The main pane's declarative controls with their main keywords, in build order.
     std::vector<std::pair<const char*, TeskUI::Ptr*>> mainPaneControls();
     void loadPanelDescription();
-    // A tray dialog from the dialog provider; null when it gives none.
-    std::shared_ptr<PanelTrayDialog> makeTrayDialog(bool bypass);
+    // A tray dialog in its mode, its controls registered with the control registry; null
+    // when its window description does not load.
+    std::shared_ptr<PdeAutomaticPaperTraySelection> makeTrayDialog(bool bypass);
     void registerOutletsAndActions();
     void hideFavoritesRow();
     void pushValue(const Dict& printOption, const std::string& key);
@@ -340,10 +339,10 @@ protected:
     TeskUI::Ptr _tesk_OffsetMode;
     TeskUI::Ptr _tesk_QVInputSlot;
     std::shared_ptr<ui::Button> _automaticPaperTraySelectionButton;
-    std::shared_ptr<PanelTrayDialog> _AutomaticPaperTraySelection;
+    std::shared_ptr<PdeAutomaticPaperTraySelection> _AutomaticPaperTraySelection;
     std::shared_ptr<ui::Button> _bypassPaperTraySelectionButton;
-    std::shared_ptr<PanelTrayDialog> _BypassPaperTraySelection;
-    std::shared_ptr<PanelDetailedSettings> _detailedSettingsWinController;
+    std::shared_ptr<PdeAutomaticPaperTraySelection> _BypassPaperTraySelection;
+    std::shared_ptr<DetailedSettingsWinController> _detailedSettingsWinController;
     Progress progress_;
     bool fastSave_ = false;  // the gather body skips options unchanged since the snapshot
     bool outletsRegistered_ = false;

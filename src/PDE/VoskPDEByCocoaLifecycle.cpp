@@ -9,6 +9,8 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
+#include "PDE/DetailedSettingsWinController.h"
+#include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/SystemLog.h"
 #include "ui/Button.h"

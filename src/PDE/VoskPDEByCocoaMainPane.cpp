@@ -5,8 +5,10 @@
 //
 // The pane's controls are registered with the pane manager's control registry, so every
 // value is read and written by main keyword through the manager.
+#include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "PDE/VoskPDEByCocoa.h"
+#include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
 #include "Common/Util/NotifyUnit.h"
 #include "panes/DeclarativePane.h"
@@ -171,15 +173,19 @@ void VoskPDEByCocoa::_buildUi() {
 
     _AutomaticPaperTraySelection = makeTrayDialog(false);
     if (isBuilt(_tesk_AutoTraySettingToBypass)) _BypassPaperTraySelection = makeTrayDialog(true);
-    for (const auto* dialog : {&_AutomaticPaperTraySelection, &_BypassPaperTraySelection}) {
-        if (!*dialog) continue;
-        for (const auto& control : (*dialog)->listTeskUI()) mgr->setTeskUiToTeskMgr(control);
-    }
 
     checkDevice();
     updateOutputTrayList();
     updateInputSlotList();
     _isIntializedUi = true;
+}
+
+std::shared_ptr<PdeAutomaticPaperTraySelection> VoskPDEByCocoa::makeTrayDialog(bool bypass) {
+    const auto mgr = manager();
+    auto dialog = PdeAutomaticPaperTraySelection::create();
+    if (!dialog->initializePanelBypassFlagCallback(_plugInBundle, bypass, mgr.get())) return nullptr;
+    for (const auto& [key, control] : dialog->getListTeskUI()) mgr->setTeskUiToTeskMgr(control);
+    return dialog;
 }
 
 void VoskPDEByCocoa::hideFavoritesRow() {

@@ -1,14 +1,11 @@
 // The panel's cycle and main pane on the built sample bundle: restore and save through a
 // memory host that holds the sample printer's PPD, the main pane built on show, the
-// Detailed Settings button with the fast save, revert, the Bypass Tray button, changes
+// Detailed Settings button and the fast save, revert, the Bypass Tray button, changes
 // from other panels, and restores and saves that an exception stops.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <functional>
-
 #include "PDE/BundleStuffInPde.h"
+#include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "options/PpdFile.h"
@@ -17,8 +14,10 @@
 #include "platform/Exception.h"
 #include "platform/MemoryHost.h"
 #include "platform/SystemLog.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/PopUpButton.h"
+#include "ui/Presenter.h"
 #include "ui/TextField.h"
 
 using namespace halden;
@@ -26,17 +25,6 @@ using namespace halden;
 namespace {
 
 const std::string kBundle = HALDEN_BUNDLE;
-
-// The Detailed Settings dialog as the panel sees it, answering with a given function.
-class AnsweringDialog : public PanelDetailedSettings {
-public:
-    explicit AnsweringDialog(std::function<int(Dict&)> answer) : answer_(std::move(answer)) {}
-    int showAsModalDialog(Dict& printOption) override { return answer_(printOption); }
-    void reformatPrintOption(Dict&) override {}
-
-private:
-    std::function<int(Dict&)> answer_;
-};
 
 // The real machinery, which can be told to throw where a restore or save asks it.
 class ThrowingMachinery : public PanePlugInMachinery {
@@ -70,7 +58,9 @@ std::string differences(const Dict& a, const Dict& b) {
 class SamplePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
         PanePlugInMgr::releaseSharedInstance();
+        DetailedSettingsWinController::releaseSharedInstance();
         host_ = std::make_shared<MemoryHost>();
         host_->setChoiceMarking(true);
         host_->addHostControls();
@@ -78,8 +68,9 @@ protected:
     }
     void TearDown() override {
         panel_.reset();
-        VoskPDEByCocoa::setDialogProvider({});
+        DetailedSettingsWinController::releaseSharedInstance();
         PanePlugInMgr::releaseSharedInstance();
+        ui::Application::shared().setPresenter(previousPresenter_);
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
     }
@@ -112,10 +103,8 @@ protected:
         ASSERT_TRUE(button);
         button->sendAction();
     }
-    void provideDialog(std::function<int(Dict&)> answer) {
-        VoskPDEByCocoa::setDialogProvider({nullptr, [answer] { return std::make_shared<AnsweringDialog>(answer); }});
-    }
-
+    std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
+    std::shared_ptr<ui::Presenter> previousPresenter_;
     std::shared_ptr<MemoryHost> host_;
     std::shared_ptr<VoskPDEByCocoa> panel_;
 };
@@ -198,56 +187,49 @@ TEST_F(SamplePanelTest, WithoutChoiceMarkingTheJobIsLeftAlone) {
 
 TEST_F(SamplePanelTest, CancellingDetailedSettingsKeepsTheModelAndWritesNothing) {
     setCustom("ColorMode", "Mono");
-    Dict storedWhileShown;
-    provideDialog([&](Dict& shown) {
-        storedWhileShown = host_->settings()->values();
-        shown.set("ColorMode", "Color");  // changed in the dialog, then cancelled
-        return 0;
-    });
     openAndShow();
-    press(panel_->showDetailedSettingsButton());
-    // The model stays, nothing is written, and the pane ends on the model again (the
-    // defaults pushed into it are replaced when the model goes back to every control).
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    Dict stored = host_->settings()->values();
+    // In the dialog an option is changed, then the dialog is cancelled.
+    presenter_->addModalRun({[&](ui::Window&) { setControl("ColorMode", "Color"); },
+                             [](ui::Window& window) { ui::ScriptedPresenter::pressButton(window, "Cancel"); }});
+    {
+        SystemLog::Capture quiet;
+        press(panel_->showDetailedSettingsButton());
+    }
+    // (The plain input-slot key follows the pane while the panel is shown.)
+    stored.set("QVInputSlot", host_->settings()->value("QVInputSlot"));
+    // The model stays, nothing more is written, and the pane ends on the model again
+    // (the defaults pushed into it are replaced when the model goes back to every control).
     EXPECT_EQ((*panel_->printOption())["ColorMode"], Value("Mono"));
     EXPECT_EQ(control("ColorMode"), "Mono");
-    EXPECT_EQ(host_->settings()->values(), storedWhileShown);
+    EXPECT_EQ(host_->settings()->values(), stored) << differences(host_->settings()->values(), stored);
+    // The snapshot for the fast save is the model as it was when the dialog opened.
+    EXPECT_EQ(panel_->printOptionOld(), panel_->printOption());
 }
 
-TEST_F(SamplePanelTest, FastSaveAfterDetailedSettingsWritesOnlyWhatChanged) {
+TEST_F(SamplePanelTest, FastSaveWritesOnlyWhatChangedSinceTheSnapshot) {
+    setCustom("MailAddress", "a@b.example");
+    setCustom("FormName", "Form1");
     setCustom("JobName", "job");
-    std::string caseOnly, changed;
-    provideDialog([&](Dict& shown) {
-        // The full save before the dialog stored every option; two options kept under
-        // custom keys are cleared, one changed only in letter case, one changed, to show
-        // which of them the fast save writes again.
-        for (const auto& [key, value] : shown) {
-            // Texts with letters, which the canonical form leaves as they are.
-            if (!value.isString() || this->custom(key).isNone() ||
-                std::none_of(value.string()->begin(), value.string()->end(), [](char c) { return std::isalpha(c); }))
-                continue;
-            if (caseOnly.empty()) {
-                caseOnly = key;
-            } else if (changed.empty()) {
-                changed = key;
-            }
-        }
-        if (caseOnly.empty() || changed.empty()) return 0;
-        std::string upper = *shown.getString(caseOnly);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        shown.set(caseOnly, upper);
-        shown.set(changed, "Changed");
-        removeCustom(caseOnly);
-        removeCustom(changed);
-        return 1;
-    });
     openAndShow();
-    press(panel_->showDetailedSettingsButton());
-    ASSERT_FALSE(caseOnly.empty());
-    ASSERT_FALSE(changed.empty());
-    SCOPED_TRACE(caseOnly + " / " + changed);
-    EXPECT_TRUE(custom(caseOnly).isNone());
-    EXPECT_EQ(custom(changed), Value("Changed"));
+    {
+        SystemLog::Capture quiet;
+        press(panel_->showDetailedSettingsButton());  // takes the snapshot
+    }
+    ASSERT_EQ(panel_->printOptionOld()->getString("MailAddress"), "a@b.example");
+
+    // One option changed only in letter case, one changed; both cleared from the job, to
+    // see which of them the fast save writes again.
+    panel_->printOption()->set("MailAddress", "A@B.EXAMPLE");
+    panel_->printOption()->set("FormName", "Form2");
+    for (const char* key : {"MailAddress", "FormName", "JobName"}) removeCustom(key);
+    ASSERT_TRUE(panel_->saveValuesAndReturnError_Fast());
+    EXPECT_TRUE(custom("MailAddress").isNone());
+    EXPECT_EQ(custom("FormName"), Value("Form2"));
     EXPECT_EQ(custom("JobName"), Value("job"));  // the extra keys are always written
+    // The fast save leaves the buttons as they were.
+    EXPECT_TRUE(panel_->showDetailedSettingsButton()->isEnabled());
 }
 
 TEST(PanelFastSave, EqualityRule) {
