@@ -8,6 +8,7 @@
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "PDE/VoskPDEByCocoa.h"
+#include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -98,6 +99,15 @@ protected:
     }
     void setControl(const std::string& key, const std::string& value) {
         PanePlugInMgr::sharedInstance()->setStringValueForKey(value, key);
+    }
+    // Presses the tray dialog's close button, found by its action.
+    static void pressClose(ui::Window& window) {
+        auto close = window.contentView()->findView([](const ui::View& view) {
+            auto* control = dynamic_cast<const ui::Control*>(&view);
+            return control && control->action() == "clickButtonClose:";
+        });
+        ASSERT_TRUE(close);
+        std::static_pointer_cast<ui::Control>(close)->sendAction();
     }
     static void press(const std::shared_ptr<ui::Button>& button) {
         ASSERT_TRUE(button);
@@ -291,6 +301,34 @@ TEST_F(SamplePanelTest, BypassTrayButtonIsEnabledOnlyWithoutBypassForAutomaticSe
         panel_.reset();
         PanePlugInMgr::releaseSharedInstance();
     }
+}
+
+TEST_F(SamplePanelTest, TrayButtonsRunTheirDialogAndCollectWhenItCloses) {
+    openAndShow();
+    for (const auto& button : {panel_->automaticPaperTraySelectionButton(), panel_->bypassPaperTraySelectionButton()}) {
+        SCOPED_TRACE(button->title());
+        setControl("ColorMode", "Mono");  // a change the panel has not collected yet
+        presenter_->addModalRun({[](ui::Window& window) { pressClose(window); }});
+        press(button);
+        EXPECT_EQ((*panel_->printOption())["ColorMode"], Value("Mono"));
+        panel_->printOption()->set("ColorMode", "Auto");
+    }
+    EXPECT_EQ(presenter_->modalRuns().size(), 2u);
+    EXPECT_TRUE(presenter_->problems().empty());
+}
+
+TEST_F(SamplePanelTest, ChoicesFollowTheDeviceListsOfTheJobsPpd) {
+    openAndShow();
+    auto mgr = PanePlugInMgr::sharedInstance();
+    ASSERT_TRUE(mgr->getFeederInfoList().array());
+    EXPECT_EQ(panel_->mainPaneControl("QVInputSlot")->popupButtonArray(),
+              IOTOptionUpdater::mainPaneInputSlotArray(mgr->getFeederInfoList()));
+    Array trays;
+    IOTOptionUpdater::getOutputTrayArrayInput(trays, mgr->getStackerInfoList());
+    EXPECT_EQ(panel_->mainPaneControl("OutputTray")->popupButtonArray(), trays);
+    const Value devices = IOTOptionUpdater::convertArrayToDict(mgr->getDeviceList());
+    EXPECT_EQ(panel_->mainPaneControl("OffsetMode")->isHidden(),
+              !IOTOptionUpdater::isEnableWithDictKeyArray(devices, IOTOptionUpdater::offsetKeyDevices()));
 }
 
 TEST_F(SamplePanelTest, ChangeFromAnotherPanelNeedsAChoiceThePpdLists) {
