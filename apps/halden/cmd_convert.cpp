@@ -6,25 +6,23 @@
 //   halden convert to-ppd       [--bundle DIR]   input-manager -> canonical form (convert table)
 //
 // The dictionary comes as a JSON object of strings, numbers and booleans on standard
-// input and goes to standard output as JSON. DIR is the plug-in bundle (default: the
-// sample bundle); its application information names the convert table, and its resource
+// input and goes to standard output as JSON. DIR is the plug-in bundle (default: the one
+// the help names); its application information names the convert table, and its resource
 // folder holds the password encoder (the setting "encoder-library" may name another).
-// Exits 1 when the input is no such object or the bundle does not open.
+// Exits 1 when the input is no such object, the bundle does not open or has no convert
+// table, or a password cannot be encoded or decoded.
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <iterator>
 
 #include "Commands.h"
-#include "StdoutToStderr.h"
 #include "Common/Util/EncDec.h"
 #include "PDE/BundleStuffInPde.h"
 #include "options/PrintOptionConverter.h"
 #include "platform/Bundle.h"
-#include "platform/Settings.h"
 #include "platform/SystemLog.h"
 
 namespace halden::cli {
@@ -55,43 +53,60 @@ std::optional<Dict> dictFromJson(const json& in) {
     return dict;
 }
 
-void loadEncoder(const Bundle& bundle) {
-    // A build tree keeps the stand-in encoder beside the programs rather than in the
-    // sample bundle.
-    std::string built = std::string(HALDEN_BINARY_DIR) + "/encoder/libencryption.so";
-    if (Settings::getString("encoder-library").empty() &&
-        !std::filesystem::exists(bundle.resourcePath() + "/libencryption.so") && std::filesystem::exists(built)) {
-        Settings::set("encoder-library", built);
-    }
+// Loads the password encoder from the bundle's resource folder (or the setting
+// "encoder-library"); false when it does not load.
+bool loadEncoder(const Bundle& bundle) {
     int status = loadEncDec(bundle.resourcePath().c_str());
     if (status != 0) SystemLog::logf("###loadEncDec: error %d", status);
+    return status == 0;
+}
+
+// Fails when a password of `before` did not survive the conversion into `after`: a
+// secret that cannot be encoded (or decoded) is lost, and that is no success.
+void requirePasswordsKept(const Dict& before, const Dict& after, bool encoderLoaded, const char* verb) {
+    for (const char* key : PrintOptionConverter::kPasswordKeys) {
+        const Value* given = before.find(key);
+        if (!given || given->stringValue().empty() || !after[key].stringValue().empty()) continue;
+        fail(key, std::string("cannot be ") + verb +
+                      (encoderLoaded ? ": the password encoder refused it (setting \"encoder-key\")"
+                                     : ": no password encoder loaded (setting \"encoder-library\")"));
+    }
 }
 
 int convert(Direction direction, const std::string& bundlePath) {
+    auto bundle = openBundle(bundlePath);
+    SetNSBundleForPrincipalBundle(bundle);
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("standard input is no JSON");
+    if (parsed.is_discarded()) fail("standard input", "not JSON");
     auto dict = dictFromJson(parsed);
-    if (!dict) fail("the dictionary must be a JSON object of strings, numbers and booleans");
+    if (!dict) fail("standard input", "not a JSON object of strings, numbers and booleans");
 
-    auto bundle = Bundle::open(bundlePath);
-    if (!bundle) fail("\"" + bundlePath + "\" is no bundle");
-    SetNSBundleForPrincipalBundle(bundle);
+    bool byTable = direction == Direction::ToInputMgr || direction == Direction::ToPpd;
+    if (byTable && PrintOptionConverter::sharedInstance().convertTable().isNone()) {
+        fail(shown(bundlePath), "the bundle has no convert table");
+    }
 
     Dict result;
     {
-        StdoutToStderr redirect;
+        // The encoder glue reports on standard output; that goes to the system log, so
+        // that standard output carries the JSON answer alone.
+        OutputToSystemLog encoderNotes(STDOUT_FILENO);
         switch (direction) {
-        case Direction::ToInternal:
-            loadEncoder(*bundle);
-            ConvertToInternalPpdKeyword(&*dict);
+        case Direction::ToInternal: {
+            bool loaded = loadEncoder(*bundle);
             result = *dict;
+            ConvertToInternalPpdKeyword(&result);
+            requirePasswordsKept(*dict, result, loaded, "decoded");
             break;
-        case Direction::ToCanonical:
-            loadEncoder(*bundle);
-            ConvertToCanonicalPpdKeyword(&*dict);
+        }
+        case Direction::ToCanonical: {
+            bool loaded = loadEncoder(*bundle);
             result = *dict;
+            ConvertToCanonicalPpdKeyword(&result);
+            requirePasswordsKept(*dict, result, loaded, "encoded");
             break;
+        }
         case Direction::ToInputMgr: result = ToInputMgrFormat(&*dict).value_or(Dict()); break;
         case Direction::ToPpd: result = ToPpdKeywordFormat(&*dict).value_or(Dict()); break;
         }
@@ -100,13 +115,13 @@ int convert(Direction direction, const std::string& bundlePath) {
     json out = json::object();
     for (const auto& [key, value] : result) out[key] = toJson(value);
     std::cout << out.dump(2) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 Registrar convertCommand([](CLI::App& app) {
     auto* command = app.add_subcommand("convert", "Convert a print option dictionary (JSON on standard input)");
     command->require_subcommand(1);
-    static std::string bundlePath = std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin";
+    static std::string bundlePath;
     struct Verb {
         const char* name;
         const char* help;
@@ -120,7 +135,7 @@ Registrar convertCommand([](CLI::App& app) {
     };
     for (const Verb& verb : verbs) {
         auto* sub = command->add_subcommand(verb.name, verb.help);
-        sub->add_option("--bundle", bundlePath, "the plug-in bundle")->check(CLI::ExistingDirectory);
+        addBundleOption(sub, bundlePath, "the plug-in bundle: convert table and password encoder");
         Direction direction = verb.direction;
         sub->callback([direction] { exitWith(convert(direction, bundlePath)); });
     }

@@ -9,7 +9,7 @@
 //       prints the parsed list as JSON: arrays, dictionaries, strings, integers, reals and
 //       booleans as they are; a date as {"$date": "YYYY-MM-DDTHH:MM:SSZ"} (fractions of
 //       a second after a '.'), data as {"$data": "<base64>"}, anything else as null.
-//       Exits 1 when the list is absent or does not parse.
+//       Exits 1 when the list is absent or does not parse. Its help lists the names.
 #include <cups/ppd.h>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -34,23 +35,12 @@
 namespace halden::cli {
 namespace {
 
-struct PpdCloser {
-    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
-using PpdPtr = std::unique_ptr<ppd_file_t, PpdCloser>;
-
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::string ppdError() {
-    int line = 0;
-    ppd_status_t status = ppdLastError(&line);
-    return std::string(ppdErrorString(status)) + " (line " + std::to_string(line) + ")";
 }
 
 std::string isoDate(Date date) {
@@ -123,39 +113,50 @@ std::optional<std::string> readBack(const std::string& ppdText, const std::strin
     if (fd < 0) return std::nullopt;
     bool written = ::write(fd, ppdText.data(), ppdText.size()) == static_cast<ssize_t>(ppdText.size());
     ::close(fd);
-    PpdPtr ppd(written ? ppdOpenFile(path.c_str()) : nullptr);
+    PpdHandle ppd(written ? ppdOpenFile(path.c_str()) : nullptr);
     ::unlink(path.c_str());
     if (!ppd) return std::nullopt;
     std::size_t size = 0;
+    OutputToSystemLog inflaterErrors(STDERR_FILENO);
     DeviceData::Buffer buffer(ppdxReadDataNameSize(ppd.get(), name.c_str(), &size));
     if (!buffer) return std::string();
     return std::string(buffer.get(), size);
 }
 
+// The whole file at path; fails (exit 1) when it cannot be read.
+std::string readInput(const std::string& path) {
+    requireFile(path);
+    auto text = readWholeFile(path);
+    if (!text) fail(shown(path), "cannot be read");
+    return *text;
+}
+
 int put(const std::string& ppdPath, const std::string& name, const std::string& plistPath) {
-    auto ppdText = readWholeFile(ppdPath);
-    if (!ppdText) fail("cannot read " + ppdPath);
-    auto list = readWholeFile(plistPath);
-    if (!list) fail("cannot read " + plistPath);
-    if (PropertyList::parse(*list).isNone()) fail(plistPath + " is no property list");
+    openPpd(ppdPath);
+    std::string ppdText = readInput(ppdPath);
+    std::string list = readInput(plistPath);
+    if (PropertyList::parse(list).isNone()) fail(shown(plistPath), "not a property list");
     std::string error;
-    auto out = DeviceData::putList(*ppdText, name, *list, &error);
-    if (!out) fail(error);
+    auto out = DeviceData::putList(ppdText, name, list, &error);
+    if (!out) fail("list " + shown(name), error);
     auto back = readBack(*out, name);
-    if (!back) fail("the PPD with the list does not read back: " + ppdError());
-    if (*back != *list) fail("list " + name + " does not read back whole");
+    if (!back || *back != list) fail("list " + shown(name), "does not read back whole from the new PPD");
     std::fwrite(out->data(), 1, out->size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int get(const std::string& ppdPath, const std::string& name) {
-    PpdPtr ppd(ppdOpenFile(ppdPath.c_str()));
-    if (!ppd) fail("cannot open PPD " + ppdPath + ": " + ppdError());
+    PpdHandle ppd = openPpd(ppdPath);
     std::size_t size = 0;
-    DeviceData::Buffer buffer(ppdxReadDataNameSize(ppd.get(), name.c_str(), &size));
-    if (!buffer) fail("no list " + name + " in " + ppdPath);
+    DeviceData::Buffer buffer;
+    {
+        OutputToSystemLog inflaterErrors(STDERR_FILENO);
+        buffer.reset(ppdxReadDataNameSize(ppd.get(), name.c_str(), &size));
+    }
+    std::string what = "list " + shown(name);
+    if (!buffer) fail(what, "not in " + shown(ppdPath));
     Value list = DeviceData::parse(buffer.get(), size);
-    if (list.isNone()) fail("list " + name + " in " + ppdPath + " does not parse as a property list");
+    if (list.isNone()) fail(what, "does not parse as a property list");
     std::cout << toJson(list).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
@@ -172,7 +173,17 @@ Registrar reg([](CLI::App& app) {
     putCmd->add_option("--plist", *plist, "property list file (XML or binary)")->required();
     putCmd->callback([=] { exitWith(put(*ppdIn, *name, *plist)); });
 
+    std::string names = "List names:";
+    std::size_t lineStart = 0;
+    for (const char* known : DeviceData::kListNames) {
+        if (names.size() - lineStart + std::strlen(known) > 76) {
+            names += "\n ";
+            lineStart = names.size() - 2;
+        }
+        names += std::string(" ") + known;
+    }
     auto* getCmd = cmd->add_subcommand("get", "Print a device list of a PPD as JSON");
+    getCmd->footer(names);
     auto ppdFile = std::make_shared<std::string>();
     auto listName = std::make_shared<std::string>();
     getCmd->add_option("--ppd", *ppdFile, "PPD to read")->required();

@@ -11,9 +11,12 @@
 //       file on disk is then unchanged).
 //   halden profile read FILE
 //       prints the key-value pairs of the profile FILE as a JSON object; exits 1 when the
-//       file is missing or does not decode.
+//       file is missing, empty, not text (control characters other than tab and line
+//       ends), has no KEY=VALUE line, or has a key that is not one word (a PPD's lines,
+//       for one, are no profile entries).
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -49,41 +52,72 @@ std::optional<Dict> optionsFromJson(const json& in) {
 }
 
 int readFavorite(const std::string& path) {
+    requireFile(path);
     FavoriteFile favorite(path);
-    if (!favorite.options()) fail("\"" + path + "\" does not read as a favourite");
+    if (!favorite.options()) fail(shown(path), "does not read as a favourite");
     Ordered out = {{"version", favorite.version()},
                    {"iotType", favorite.iotType()},
                    {"encoding", favorite.encoding()},
                    {"comment", favorite.comment() ? Ordered(*favorite.comment()) : Ordered(nullptr)},
                    {"options", toJson(*favorite.options())}};
     std::cout << out.dump(2) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 int writeFavorite(const std::string& path, const std::optional<std::string>& comment) {
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("standard input is no JSON");
+    if (parsed.is_discarded()) fail("standard input", "not JSON");
     auto options = optionsFromJson(parsed);
-    if (!options) fail("the options must be a JSON object of strings, integers and booleans");
+    if (!options) fail("standard input", "not a JSON object of strings, integers and booleans");
     FavoriteFile favorite;
     favorite.setOptions(options);
     favorite.setComment(comment);
-    if (!favorite.writeToFile(path)) fail("cannot write the favourite \"" + path + "\"");
+    if (!favorite.writeToFile(path)) fail(shown(path), "the favourite cannot be written");
     std::cout << json{{"path", path}}.dump(2) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
+}
+
+// Why the bytes of a file are no profile, or nullopt when they may be one.
+std::optional<std::string> notAProfile(const std::string& bytes) {
+    if (bytes.empty()) return "an empty file, not a profile";
+    for (unsigned char c : bytes) {
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) return "not a text file";
+    }
+    bool entries = false;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < bytes.size(); ++number) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? bytes.size() : end + 1;
+        if (end != std::string::npos && bytes.compare(end, 2, "\r\n") == 0) ++start;
+        std::size_t first = line.find_first_not_of(" \t");
+        std::size_t equals = line.find('=');
+        if (first == std::string::npos || equals == std::string::npos || equals == first) continue;
+        std::string key = line.substr(first, equals - first);
+        if (key.find_first_of(" \t\"") != std::string::npos) {
+            return "line " + std::to_string(number + 1) + " is no KEY=VALUE entry, so not a profile";
+        }
+        entries = true;
+    }
+    if (!entries) return "no KEY=VALUE line, not a profile";
+    return std::nullopt;
 }
 
 int readProfile(const std::string& path) {
+    requireFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto why = notAProfile(bytes)) fail(shown(path), *why);
     std::optional<Dict> profile;
     try {
         profile = AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
     } catch (const Exception& e) {
-        fail(e.reason());
+        fail(shown(path), e.reason());
     }
-    if (!profile) fail("\"" + path + "\" does not read as a profile");
+    if (!profile) fail(shown(path), "does not read as a profile");
     std::cout << toJson(*profile).dump(2) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 Registrar favoriteCommand([](CLI::App& app) {

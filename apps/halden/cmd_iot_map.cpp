@@ -13,9 +13,11 @@
 //   "predicates"  the saddle-stitch, half-fold and external-finisher answers the option
 //                 panes get.
 //
-// Exits 1 when the PPD does not open or the bundle is missing.
+// Exits 1 when the PPD does not open or the bundle is missing (the default bundle is
+// the one the help names).
 #include <cups/ppd.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -32,10 +34,6 @@ namespace halden::cli {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-struct PpdCloser {
-    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
 
 bool hasEntries(const Value& list) { return list.array() && !list.array()->empty(); }
 
@@ -63,14 +61,16 @@ json finishingJson(const Value& deviceDict, void (*groups)(Array&, Array&)) {
 }
 
 int map(const std::string& ppdPath, const std::string& bundlePath) {
-    std::unique_ptr<ppd_file_t, PpdCloser> ppd(ppdOpenFile(ppdPath.c_str()));
-    if (!ppd) fail("cannot open PPD " + ppdPath);
-    auto bundle = Bundle::open(bundlePath);
-    if (!bundle) fail("no bundle at " + bundlePath);
+    PpdHandle ppd = openPpd(ppdPath);
+    auto bundle = openBundle(bundlePath);
 
-    Value feeders = DeviceData::read(ppd.get(), "FeederInfoList");
-    Value stackers = DeviceData::read(ppd.get(), "StackerInfoList");
-    Value deviceDict = IOTOptionUpdater::convertArrayToDict(DeviceData::read(ppd.get(), "DeviceList"));
+    Value feeders, stackers, deviceDict;
+    {
+        OutputToSystemLog inflaterErrors(STDERR_FILENO);
+        feeders = DeviceData::read(ppd.get(), "FeederInfoList");
+        stackers = DeviceData::read(ppd.get(), "StackerInfoList");
+        deviceDict = IOTOptionUpdater::convertArrayToDict(DeviceData::read(ppd.get(), "DeviceList"));
+    }
 
     json out;
     out["inputSlot"] = nullptr;
@@ -100,9 +100,9 @@ int map(const std::string& ppdPath, const std::string& bundlePath) {
 Registrar reg([](CLI::App& app) {
     auto* cmd = commandGroup(app, "device-data", kDeviceDataGroupHelp)->add_subcommand("map", "Print the tray, output and finishing choices the device lists give");
     auto ppdFile = std::make_shared<std::string>();
-    auto bundle = std::make_shared<std::string>(std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin");
+    auto bundle = std::make_shared<std::string>();
     cmd->add_option("--ppd", *ppdFile, "PPD to read")->required();
-    cmd->add_option("--bundle", *bundle, "panel bundle whose \"UI\" strings give the titles");
+    addBundleOption(cmd, *bundle, "panel bundle whose \"UI\" strings give the titles");
     cmd->callback([=] { exitWith(map(*ppdFile, *bundle)); });
 });
 

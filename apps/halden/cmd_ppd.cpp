@@ -3,15 +3,15 @@
 // Prints the options of a PPD file as the panel's PPD access reads them:
 //   {"product": ..., "encoding": ..., "options": [{"keyword", "mainAlias", "uiType",
 //    "default", "marked", "choices": [{"keyword", "alias"}]}]}
-// The defaults are marked first, as a print queue marks them, then each --mark in order.
-// Boolean options answer JSON booleans for their default and marked choice.
+// The defaults are marked first, as a print queue marks them, then each --mark in order;
+// a --mark naming no option of the PPD or no choice of the option fails (exit 1), one
+// that is no MAIN=OPTION pair is a usage error (exit 2). Boolean options answer JSON
+// booleans for their default and marked choice.
 #include <cups/ppd.h>
 
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Commands.h"
@@ -50,23 +50,28 @@ json optionJson(const halden::PpdFileExt& ppd, const std::string& keyword) {
             {"choices", std::move(choices)}};
 }
 
+// Marks the choice that --mark MAIN=OPTION names; fails unless the PPD has it.
+void mark(halden::PpdFileExt& ppd, const std::string& pair) {
+    std::string what = "--mark " + halden::cli::shown(pair);
+    auto eq = pair.find('=');
+    if (eq == std::string::npos || eq == 0) halden::cli::usageError(what, "not a MAIN=OPTION pair");
+    std::string main = pair.substr(0, eq);
+    std::string option = pair.substr(eq + 1);
+    if (!ppd.isExists(main)) halden::cli::fail(what, "the PPD has no option " + halden::cli::shown(main));
+    if (!ppd.isExistsOptionKeyword(main, option)) {
+        std::string known;
+        for (const auto& c : ppd.optionKeywords(main).value_or(std::vector<std::string>{})) {
+            known += (known.empty() ? "" : ", ") + c;
+        }
+        halden::cli::fail(what, "not a choice of " + main + " (choices: " + halden::cli::shown(known) + ")");
+    }
+    ppd.markOptionForOptionKeyword(main, option);
+}
+
 int run(const std::string& path, const std::vector<std::string>& marks) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) halden::cli::fail("no such file: " + path);
-    auto ppd = halden::PpdFileExt::createWithContentsOfFile(path);
-    if (!ppd) {
-        int line = 0;
-        ppd_status_t status = ppdLastError(&line);
-        std::string reason = status == PPD_OK ? "not a regular file" : std::string(ppdErrorString(status));
-        if (status != PPD_OK && line > 0) reason += " on line " + std::to_string(line);
-        halden::cli::fail("not a PPD file: " + path + " (" + reason + ")");
-    }
+    auto ppd = std::make_shared<halden::PpdFileExt>(halden::cli::openPpd(path).release(), true);
     ppdMarkDefaults(ppd->ppd());
-    for (const auto& mark : marks) {
-        auto eq = mark.find('=');
-        if (eq == std::string::npos) halden::cli::fail("--mark wants MAIN=OPTION, got: " + mark);
-        ppd->markOptionForOptionKeyword(mark.substr(0, eq), mark.substr(eq + 1));
-    }
+    for (const auto& pair : marks) mark(*ppd, pair);
 
     json options = json::array();
     for (const auto& [keyword, value] : ppd->defaultValueDictionary()) options.push_back(optionJson(*ppd, keyword));
@@ -74,7 +79,7 @@ int run(const std::string& path, const std::vector<std::string>& marks) {
                 {"encoding", halden::Encoding::name(ppd->stringEncoding())},
                 {"options", std::move(options)}};
     std::cout << out.dump(2) << '\n';
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 halden::cli::Registrar reg([](CLI::App& app) {

@@ -1,13 +1,15 @@
 // halden service OPERATION --host HOST [--type N]
 //
-// Runs one operation of the web-service client against the print server at HOST (port
-// 8888) and prints its result as a JSON array of arrays of strings, or null when the
-// operation answers none (no host, or a host application that refuses communication).
+// Runs one operation of the web-service client against the print server at HOST (port:
+// the setting "webservice.port", HALDEN_WEBSERVICE_PORT, 8888 by default) and prints its
+// result as a JSON array of arrays of strings, or null when the operation answers none
+// (no host, or a host application that refuses communication).
 // OPERATION is the client operation's name without its argument parts (getStackerInfoList,
 // GetJobResourceList, getOutputProfileFileList, ...); --type is the resource type of
 // GetJobResourceList and the profile type of getOutputProfileFileList and
-// getCMYKInputProfileFileList. A server that cannot be reached or answers no readable
-// document: the error on stderr, exit 1. The time-out is the setting "webservice.timeout"
+// getCMYKInputProfileFileList. A server that cannot be reached or answers no SOAP
+// document: one line on stderr (with the HTTP status of an answer that is no document),
+// exit 1. The time-out is the setting "webservice.timeout"
 // (HALDEN_WEBSERVICE_TIMEOUT), 30 seconds by default.
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/WebServiceClient.h"
 
 namespace {
@@ -54,7 +57,15 @@ const std::map<std::string, Operation>& operations() {
 int run(const std::string& operation, const std::string& host, std::int32_t type) {
     WebServiceClient client;
     Result rows = operations().at(operation)(client, host, type);
-    if (client.lastResponseError()) halden::cli::fail(client.lastResponseError()->describe());
+    if (const auto& error = client.lastResponseError()) {
+        std::string server = halden::cli::shown(WebServiceClient::convertUrlAddress(host)) + ":" +
+                             std::to_string(WebServiceClient::serverPort());
+        if (error->domain != halden::kPrintServiceResponseXMLDomain) {
+            halden::cli::fail(server, halden::cli::shown(error->description, std::string::npos));
+        }
+        halden::cli::fail(server, "the answer is no SOAP document (HTTP " +
+                                      std::to_string(client.lastResponseStatus()) + ")");
+    }
     nlohmann::json out = nullptr;
     if (rows) {
         out = nlohmann::json::array();

@@ -48,11 +48,10 @@ int run(const TextCheck& c) {
         halden::attachEscapeRule(converter);
         out = {{"valid", true}, {"text", c.escape ? converter.escape(*c.escape) : converter.unEscape(*c.unescape)}};
     } else {
-        std::fprintf(stderr, "halden text check: name one rule\n");
-        return 2;
+        halden::cli::usageError("text check", "name one rule");
     }
     std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 halden::cli::Registrar registrar([](CLI::App& app) {

@@ -6,7 +6,8 @@
 //    "title", "value", "state", "enabled", "hidden", "subviews": [...]}
 // Pop-ups add "items", radio matrices "cells", TeskUI views "mainKeyword". Secure
 // fields never show their text, only its length.
-#include <filesystem>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -86,22 +87,34 @@ json viewJson(const halden::ui::View& view) {
     return out;
 }
 
+// A control's size: a number of points that a view can have.
+constexpr double kMaxSize = 100000;
+const CLI::Validator kSize(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double size = std::strtod(text.c_str(), &end);
+        bool number = !text.empty() && end && *end == '\0' && std::isfinite(size);
+        if (number && size > 0 && size <= kMaxSize) return "";
+        return "not a size in points greater than 0 and at most " + std::to_string(static_cast<int>(kMaxSize));
+    },
+    "POINTS");
+
 struct TreeOptions {
     std::string description;
     std::string key;
     double width = 400;
     double height = 120;
-    std::string bundle = std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin";
+    std::string bundle;
     std::string pane;
 };
 
 int tree(const TreeOptions& o) {
-    halden::Value file = halden::PropertyList::readFile(o.description);
-    if (!file.dict()) halden::cli::fail("not a UI description file (a property-list dictionary): " + o.description);
+    halden::Value file = halden::cli::readUIDescription(o.description);
     const halden::Dict* description = (*file.dict())[o.key].dict();
-    if (!description) halden::cli::fail("no control description for " + o.key + " in " + o.description);
-    auto bundle = halden::Bundle::open(o.bundle);
-    if (!bundle) halden::cli::fail("no bundle at " + o.bundle);
+    if (!description) {
+        halden::cli::fail(halden::cli::shown(o.key), "no control description in " + halden::cli::shown(o.description));
+    }
+    auto bundle = halden::cli::openBundle(o.bundle);
 
     auto control = halden::TeskUI::create(halden::ui::Rect(0, 0, o.width, o.height));
     control->setControlDictionaryPluginBundle(*description, bundle);
@@ -129,11 +142,11 @@ halden::cli::Registrar uiTreeCommand([](CLI::App& app) {
     auto* ui = halden::cli::uiCommand(app);
     static TreeOptions options;
     auto* cmd = ui->add_subcommand("tree", "Build the control for KEY and print its view tree as JSON");
-    cmd->add_option("--description", options.description, "UI description file")->required()->check(CLI::ExistingFile);
+    cmd->add_option("--description", options.description, "UI description file")->required();
     cmd->add_option("key", options.key, "key of the control description")->required();
-    cmd->add_option("--width", options.width, "width of the control (points)")->check(CLI::PositiveNumber);
-    cmd->add_option("--height", options.height, "height of the control (points)")->check(CLI::PositiveNumber);
-    cmd->add_option("--bundle", options.bundle, "bundle for texts and icons")->check(CLI::ExistingDirectory);
+    cmd->add_option("--width", options.width, "width of the control (points)")->check(kSize);
+    cmd->add_option("--height", options.height, "height of the control (points)")->check(kSize);
+    halden::cli::addBundleOption(cmd, options.bundle, "bundle for texts and icons");
     cmd->add_option("--pane", options.pane, "pane name (for \"text_<pane>\" titles)");
     cmd->callback([] { halden::cli::exitWith(tree(options)); });
 });

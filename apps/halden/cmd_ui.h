@@ -3,12 +3,22 @@
 #pragma once
 
 #include "Commands.h"
+#include "platform/PropertyList.h"
 
 namespace halden::cli {
 
 // The "ui" subcommand of app, made on first use.
 inline CLI::App* uiCommand(CLI::App& app) {
     return commandGroup(app, "ui", "Declarative controls built from a UI description file");
+}
+
+// The UI description file at path, a property-list dictionary; fails (exit 1) when it
+// is missing or is none.
+inline Value readUIDescription(const std::string& path) {
+    requireFile(path);
+    Value file = PropertyList::readFile(path);
+    if (!file.dict()) fail(shown(path), "not a UI description file (a property-list dictionary)");
+    return file;
 }
 
 }  // namespace halden::cli

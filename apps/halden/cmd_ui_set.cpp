@@ -18,6 +18,7 @@
 // Exit 1 when there are problems.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -67,10 +68,19 @@ private:
     std::string answer_;
 };
 
-halden::Value readDescription(const std::string& path) {
-    Value file = halden::PropertyList::readFile(path);
-    if (!file.dict()) halden::cli::fail("not a UI description file (a property-list dictionary): " + path);
-    return file;
+// The "choice" values of each control of the file that lists choices, by main keyword.
+std::map<std::string, std::vector<std::string>> choicesByKeyword(const Dict& file) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [key, d] : file) {
+        const Array* list = d["choices"].array();
+        if (!list) continue;
+        std::vector<std::string> choices;
+        for (const auto& entry : *list) {
+            if (auto c = entry["choice"].string()) choices.push_back(*c);
+        }
+        if (!choices.empty()) out[d["mainKeyword"].stringOr(key)] = std::move(choices);
+    }
+    return out;
 }
 
 // Keys listed under some description's "other_controls": built inside their parents.
@@ -90,7 +100,7 @@ struct SetOptions {
     std::string description;
     std::string answer = "yes";
     std::string resources;
-    std::string bundle = std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin";
+    std::string bundle;
     std::vector<std::string> changes;
 };
 
@@ -98,16 +108,15 @@ int set(const SetOptions& o) {
     std::vector<std::pair<std::string, std::string>> changes;
     for (const auto& c : o.changes) {
         auto eq = c.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::cerr << "halden: a change is KEY=VALUE: " << c << "\n";
-            return 2;
-        }
+        if (eq == std::string::npos || eq == 0) halden::cli::usageError(halden::cli::shown(c), "not a KEY=VALUE change");
         changes.emplace_back(c.substr(0, eq), c.substr(eq + 1));
     }
-    Value file = readDescription(o.description);
+    Value file = halden::cli::readUIDescription(o.description);
     auto shared = std::make_shared<const Dict>(*file.dict());
-    auto bundle = halden::Bundle::open(o.bundle);
-    if (!bundle) halden::cli::fail("no bundle at " + o.bundle);
+    auto bundle = halden::cli::openBundle(o.bundle);
+    if (!o.resources.empty() && !std::filesystem::is_directory(o.resources)) {
+        halden::cli::fail(halden::cli::shown(o.resources), "no such folder");
+    }
 
     auto presenter = std::make_shared<AnsweringPresenter>(o.answer);
     halden::ui::Application::shared().setPresenter(presenter);
@@ -129,8 +138,17 @@ int set(const SetOptions& o) {
     for (const auto& c : controls) mgr.addControl(c);
     mgr.setSettings(mgr.getAllValueDictionary());
 
+    auto choices = choicesByKeyword(*shared);
     for (const auto& [key, value] : changes) {
-        if (!mgr.firstControl(key)) halden::cli::fail("no control for " + key + " in " + o.description);
+        std::string what = halden::cli::shown(key + "=" + value);
+        if (!mgr.firstControl(key)) halden::cli::fail(what, "no control for " + key + " in the description");
+        auto listed = choices.find(key);
+        if (listed != choices.end() &&
+            std::find(listed->second.begin(), listed->second.end(), value) == listed->second.end()) {
+            std::string known;
+            for (const auto& c : listed->second) known += (known.empty() ? "" : ", ") + c;
+            halden::cli::fail(what, "not a choice of the control (choices: " + halden::cli::shown(known) + ")");
+        }
         halden::NotifyUnit::postNotificationNameUserInfo(key, Dict{{"Paramater", Value(value)}});
     }
 
@@ -151,22 +169,8 @@ int set(const SetOptions& o) {
 
 class Linter {
 public:
-    explicit Linter(const Dict& file) : file_(file) {
-        for (const auto& [key, d] : file) {
-            std::string main = d["mainKeyword"].stringOr(key);
-            keywords_.insert(main);
-            std::vector<std::string> choices;
-            bool hasChoices = false;
-            if (const Array* list = d["choices"].array()) {
-                for (const auto& entry : *list) {
-                    if (auto c = entry["choice"].string()) {
-                        choices.push_back(*c);
-                        hasChoices = true;
-                    }
-                }
-            }
-            if (hasChoices) choices_[main] = choices;
-        }
+    explicit Linter(const Dict& file) : file_(file), choices_(choicesByKeyword(file)) {
+        for (const auto& [key, d] : file) keywords_.insert(d["mainKeyword"].stringOr(key));
     }
 
     json run() {
@@ -310,7 +314,7 @@ private:
 };
 
 int lint(const std::string& description) {
-    Value file = readDescription(description);
+    Value file = halden::cli::readUIDescription(description);
     json problems = Linter(*file.dict()).run();
     std::cout << json{{"problems", problems}}.dump(2) << "\n";
     return problems.empty() ? 0 : 1;
@@ -320,17 +324,16 @@ halden::cli::Registrar uiSetCommand([](CLI::App& app) {
     auto* ui = halden::cli::uiCommand(app);
     static SetOptions options;
     auto* cmd = ui->add_subcommand("set", "Apply changes through the constraint engine and print alerts and controls");
-    cmd->add_option("--description", options.description, "UI description file")->required()->check(CLI::ExistingFile);
+    cmd->add_option("--description", options.description, "UI description file")->required();
     cmd->add_option("--answer", options.answer, "answer to every alert")->check(CLI::IsMember({"yes", "no", "ok"}));
-    cmd->add_option("--resources", options.resources, "resource folder with the \"UI\" strings")
-        ->check(CLI::ExistingDirectory);
-    cmd->add_option("--bundle", options.bundle, "bundle for control texts and icons")->check(CLI::ExistingDirectory);
+    cmd->add_option("--resources", options.resources, "resource folder with the \"UI\" strings");
+    halden::cli::addBundleOption(cmd, options.bundle, "bundle for control texts and icons");
     cmd->add_option("changes", options.changes, "KEY=VALUE changes, applied in order");
     cmd->callback([] { halden::cli::exitWith(set(options)); });
 
     static std::string lintDescription;
     auto* lintCmd = ui->add_subcommand("lint", "Report rules naming unknown keywords and patterns that never match");
-    lintCmd->add_option("--description", lintDescription, "UI description file")->required()->check(CLI::ExistingFile);
+    lintCmd->add_option("--description", lintDescription, "UI description file")->required();
     lintCmd->callback([] { halden::cli::exitWith(lint(lintDescription)); });
 });
 

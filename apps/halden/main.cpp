@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "Commands.h"
+#include "platform/SystemLog.h"
 
 namespace halden::cli {
 namespace {
@@ -15,6 +17,63 @@ std::vector<Installer>& installers() {
 struct Exit {
     int code;
 };
+
+// "ui tree" for the deepest command of the command line that was parsed; "usage" when
+// none was.
+std::string commandPath(const CLI::App& app, const CLI::App** deepest) {
+    std::string path;
+    *deepest = &app;
+    for (auto parsed = app.get_subcommands(); !parsed.empty(); parsed = parsed.front()->get_subcommands()) {
+        *deepest = parsed.front();
+        path += (path.empty() ? "" : " ") + parsed.front()->get_name();
+    }
+    return path.empty() ? "usage" : path;
+}
+
+// The names of the commands (or verbs) of app, as "a, b, c".
+std::string commandNames(const CLI::App& app) {
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App* s) { return !s->get_name().empty(); })) {
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    }
+    return names;
+}
+
+// The first word of the command line that stands where a command or verb must be and
+// names none, with the commands known there; empty when there is none. A command that
+// takes arguments of its own ends the search.
+std::string unknownCommand(const CLI::App& app, int argc, char** argv, std::string& known) {
+    const CLI::App* current = &app;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.empty() || word[0] == '-') continue;
+        auto named = current->get_subcommands([](const CLI::App* s) { return !s->get_name().empty(); });
+        if (named.empty()) return "";
+        auto next = std::find_if(named.begin(), named.end(), [&](const CLI::App* s) { return s->check_name(word); });
+        if (next == named.end()) {
+            known = commandNames(*current);
+            return path + word;
+        }
+        path += word + " ";
+        current = *next;
+    }
+    return "";
+}
+
+// A message of the argument parser on one line.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    return text;
+}
+
+// The help footer: where the default bundle is and how to name another.
+std::string footer() {
+    return "Panel bundle: " + defaultBundlePath() +
+           "\n  (the setting \"bundle.path\" or --bundle names another)";
+}
 
 }  // namespace
 
@@ -30,15 +89,36 @@ void fail(const std::string& message) {
 }  // namespace halden::cli
 
 int main(int argc, char** argv) {
+    using namespace halden;
     CLI::App app{"Halden Controller: the production printer's print-dialog panel, run headless"};
     app.require_subcommand(1);
-    for (auto& install : halden::cli::installers()) install(app);
+    app.fallthrough();
+    app.footer(cli::footer());
+    // Diagnostics meant for the system log stay off the terminal unless asked for.
+    SystemLog::enableSyslog("halden");
+    SystemLog::setSink([](std::string_view) {});
+    app.add_flag_callback("--verbose", [] { SystemLog::setSink({}); }, "also write system-log diagnostics to stderr");
+    for (auto& install : cli::installers()) install(app);
+
+    std::string known;
+    std::string unknown = cli::unknownCommand(app, argc, argv, known);
     try {
+        if (!unknown.empty()) cli::usageError(cli::shown(unknown), "unknown command (commands: " + known + ")");
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : 2;
-    } catch (const halden::cli::Exit& e) {
+        const CLI::App* deepest = nullptr;
+        std::string what = cli::commandPath(app, &deepest);
+        std::string why = e.what();
+        if (dynamic_cast<const CLI::RequiredError*>(&e) && why.find("subcommand") != std::string::npos) {
+            why = "a command is required (commands: " + cli::commandNames(*deepest) + ")";
+        }
+        std::fprintf(stderr, "halden: %s: %s\n", what.c_str(), cli::oneLine(why).c_str());
+        return 2;
+    } catch (const cli::Exit& e) {
         std::fflush(stdout);
         return e.code;
     }

@@ -62,6 +62,18 @@ inline constexpr std::size_t kMaxBufferSize = 0x1000000;
 inline constexpr int kNoRefreshFromVersionCode = 10090;
 inline constexpr const char* kRefreshCommand = "ReportLevels";
 
+// The names of the lists the print system stores in the PPD: the device's feeders,
+// stackers and capabilities, then the print server's resource lists.
+inline constexpr const char* kListNames[] = {
+    "StackerInfoList", "FeederInfoList", "DeviceList", "JobFolder", "PrePostDevice", "CmsSpotGetAll",
+    "ColorSubst", "JobResource-COLOR_PATCH", "JobResource-NOTE", "JobResource-CUSTOM_NOTE",
+    "JobResource-PAGENATION", "JobResource-FORM", "JobResource-SPECIAL_TONER", "JobResource-WATERMARK",
+    "JobResource-TRAPPING", "JobResource-NORMALIZER", "JobResource-IMPOSITION", "Font",
+    "OutputProfileFile-ICC", "OutputProfileFile-MEASUREMENT", "CMYKInputProfileFile-ICC",
+    "CMYKInputProfileFile-MEASUREMENT", "DensityAdjustProfile", "UserTrcProfile", "RGBInputProfileFile",
+    "DeviceLinkFile", "CalibFile",
+};
+
 // The name of piece `index` of list `name`: "%s%04X".
 std::string attributeName(std::string_view name, unsigned index);
 

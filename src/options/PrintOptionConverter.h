@@ -20,6 +20,7 @@
 //                               graphics treatment, magnification and crease order.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     static void splitKeywordJoinedMainKeyword(Dict& dict, const std::string& joinedMainKeyword);
 
     // ---- Canonical and internal forms (in place) ------------------------------------
+
+    // The options that hold passwords: encoded in the canonical form, plain in the
+    // internal form.
+    static constexpr std::array<const char*, 3> kPasswordKeys = {"SecPrintPassword", "RscPassword", "AuthJobPassword"};
 
     static void convertToInternalPpdKeyword(Dict& dict);
     // convertCustomFlg false leaves the passwords unencoded and skips the unit conversion

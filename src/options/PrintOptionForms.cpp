@@ -114,8 +114,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTrayStac
 
 // ---- Key lists --------------------------------------------------------------------------
 
-constexpr std::array<const char*, 3> kPasswordKeys = {"SecPrintPassword", "RscPassword", "AuthJobPassword"};
-
 constexpr const char* kPaperTypeShort = "PaperType_MediaTypeTabbed";
 constexpr const char* kPaperTypeLong =
     "PaperType_MediaTypeTabbed_MediaTypeCoatingMaterial_MediaTypePreprinted_MediaTypeDrilled_PaperTypeCustomNumber";
@@ -178,7 +176,7 @@ std::string scaledDown(const Value& value, double divisor, const char* format) {
 // (never the text) and stores what the codec left: the empty text when it gave nothing.
 // Codec output that is not UTF-8 text is stored as the empty text as well.
 void convertPasswords(Dict& dict, int (*codec)(const char*, char*, std::size_t), const char* errorLine) {
-    for (const char* key : kPasswordKeys) {
+    for (const char* key : PrintOptionConverter::kPasswordKeys) {
         if (!hasOptionText(dict, key)) continue;
         std::string text = optionText(dict, key);
         std::vector<char> buffer(kEncDecBufferSize, '\0');

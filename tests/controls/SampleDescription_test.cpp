@@ -78,7 +78,7 @@ TEST(SampleDescription, UiTreeCommand) {
     EXPECT_EQ(nlohmann::json::parse(group.out)["subviews"][2]["mainKeyword"], "StapleMode");
 
     EXPECT_EQ(run("ui tree --description " + kSampleFile + " NoSuchKey").exitCode, 1);
-    EXPECT_EQ(run("ui tree --description /nonexistent.plist X").exitCode, 2);
+    EXPECT_EQ(run("ui tree --description /nonexistent.plist X").exitCode, 1);
     EXPECT_EQ(run("ui tree").exitCode, 2);
 }
 

@@ -278,6 +278,14 @@ std::string WebServiceClient::convertUrlAddress(const std::string& host) {
     return escaped;
 }
 
+int WebServiceClient::serverPort() {
+    constexpr int kDefaultPort = 8888;
+    double port = Settings::getNumber("webservice.port", kDefaultPort);
+    if (port >= 1 && port <= 65535 && port == std::floor(port)) return static_cast<int>(port);
+    SystemLog::logf("###webservice.port: no port number, %d used", kDefaultPort);
+    return kDefaultPort;
+}
+
 bool WebServiceClient::isCommunicationPossible() {
     std::string name;
     Value configured = Settings::get("host.applicationName");
@@ -297,10 +305,13 @@ template <class Request, class Call, class Collect>
 std::optional<WebServiceClient::Rows> WebServiceClient::call(const Host& host, bool logXMLInOut, const Request& request,
                                                              Call callMember, Collect collectRows) const {
     lastResponseError_.reset();
+    lastResponseStatus_ = 0;
     if (!host || !isCommunicationPossible()) return std::nullopt;
-    auto binding = PrintService::PrintServiceSoap("http://" + convertUrlAddress(*host) + ":8888");
+    auto binding =
+        PrintService::PrintServiceSoap("http://" + convertUrlAddress(*host) + ":" + std::to_string(serverPort()));
     binding->logXMLInOut = logXMLInOut;
     auto response = ((*binding).*callMember)(request);
+    lastResponseStatus_ = response->statusCode;
     if (response->error) {
         SystemLog::log("###Response: " + response->error->describe());
         lastResponseError_ = response->error;

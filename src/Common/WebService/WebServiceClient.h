@@ -49,12 +49,18 @@ public:
     // The transport or parse error of the last call made through this client, if any
     // (hosts that must tell "unreachable" from "empty", such as the command line).
     const std::optional<http::Error>& lastResponseError() const { return lastResponseError_; }
+    // The HTTP status of the last call's answer; 0 when no answer arrived.
+    long lastResponseStatus() const { return lastResponseStatus_; }
+    // The print server's port: the setting "webservice.port" when it is a port number
+    // (1 to 65535), else 8888.
+    static int serverPort();
 
 private:
     template <class Request, class Call, class Collect>
     std::optional<Rows> call(const Host& host, bool logXMLInOut, const Request& request, Call callMember,
                              Collect collect) const;
     mutable std::optional<http::Error> lastResponseError_;
+    mutable long lastResponseStatus_ = 0;
 };
 
 }  // namespace halden

@@ -40,7 +40,7 @@ TEST(CmdConvert, FavouriteFormAndBack) {
     EXPECT_EQ(nlohmann::json::parse(inputMgr.out),
               nlohmann::json::parse(R"({"FD_TRAY": 21, "FN_PUNCH": "Left", "PR_MAG": "100.5", "PR_DUPLEX": 1,
                                         "CL_COLMD": 2, "OT_OFFSET": 1})"));
-    CliResult back = convert("to-ppd --bundle " HALDEN_SOURCE_DIR "/resources/Halden.plugin", inputMgr.out);
+    CliResult back = convert("to-ppd --bundle " HALDEN_BUNDLE, inputMgr.out);
     ASSERT_EQ(back.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(back.out),
               nlohmann::json::parse(R"({"QVInputSlot": "TrayA1_2", "Punch": "Left", "Magnification": "1005",
@@ -71,16 +71,13 @@ TEST(CmdConvert, BadInputAndUsage) {
         {"no object", "to-ppd", "[1]", 1},
         {"nested value", "to-internal", R"({"A": {"B": 1}})", 1},
         {"no direction", "", "{}", 2},
-        {"missing bundle", "to-ppd --bundle /nonexistent", "{}", 2},
+        {"missing bundle", "to-ppd --bundle /nonexistent", "{}", 1},
+        {"folder that is no bundle", "to-inputmgr --bundle /tmp", R"({"QVInputSlot": "Tray3"})", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(convert(c.arguments, c.input).exitCode, c.exitCode);
     }
-    // A folder that is no plug-in bundle has no convert table: nothing converts.
-    CliResult empty = convert("to-inputmgr --bundle /tmp", R"({"QVInputSlot": "Tray3"})");
-    EXPECT_EQ(empty.exitCode, 0);
-    EXPECT_EQ(nlohmann::json::parse(empty.out), nlohmann::json::object());
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ TEST_F(CmdDeviceData, FailuresExitWithOneAndSayWhy) {
         int exitCode;
         std::string message;
     } cases[] = {
-        {"absent list", "get --ppd " + base + " FeederInfoList", 1, "halden: no list FeederInfoList in"},
+        {"absent list", "get --ppd " + base + " FeederInfoList", 1, "halden: list FeederInfoList: not in"},
         {"unparsable list", "get --ppd '" + path("unparsable.ppd") + "' DeviceList", 1, "does not parse"},
-        {"missing PPD", "get --ppd '" + path("none.ppd") + "' DeviceList", 1, "halden: cannot open PPD"},
+        {"missing PPD", "get --ppd '" + path("none.ppd") + "' DeviceList", 1, "none.ppd: no such file"},
         {"no property list", "put --ppd " + base + " --name DeviceList --plist '" + path("text.txt") + "'", 1,
-         "is no property list"},
+         "text.txt: not a property list"},
         {"bad name", "put --ppd " + base + " --name 'Device List' --plist '" + path("list.plist") + "'", 1,
          "invalid list name"},
         {"no name", "put --ppd " + base + " --plist '" + path("list.plist") + "'", 2, "--name"},

@@ -71,7 +71,7 @@ TEST(CmdIotMap, PrinterWithoutListsAndBadPpd) {
 
     CliRun missing = runMap("/nonexistent/printer.ppd", "en_US");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("cannot open PPD"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("halden: /nonexistent/printer.ppd: no such file"), std::string::npos) << missing.err;
 }
 
 }  // namespace

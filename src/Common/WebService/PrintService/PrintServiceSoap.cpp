@@ -82,6 +82,7 @@ void PrintServiceSoapOperation::parseResponseData(std::string_view data, PrintSe
 }
 
 void PrintServiceSoapOperation::connectionDidReceiveResponse(http::Connection&, const http::Response& head) {
+    response->statusCode = head.statusCode;
     binding->cookies = http::cookiesWithResponseHeaderFields(head.headers, binding->address);
 }
 

@@ -33,6 +33,7 @@ public:
     std::vector<std::shared_ptr<PrintServiceSoapBodyPart>> headers;  // left empty
     std::vector<std::shared_ptr<PrintServiceSoapBodyPart>> bodyParts;
     std::optional<http::Error> error;
+    long statusCode = 0;  // the HTTP status of the answer; 0 when none arrived
 };
 
 class PrintServiceSoapResponseDelegate {
