@@ -23,12 +23,17 @@ std::string slurp(const fs::path& path) {
 }  // namespace
 
 CliRun runHalden(const std::string& arguments, const std::string& environment, const std::string& input) {
+    return runProgram(HALDEN_CLI, arguments, environment, input);
+}
+
+CliRun runProgram(const std::string& program, const std::string& arguments, const std::string& environment,
+                  const std::string& input) {
     static int counter = 0;
     fs::path dir = fs::temp_directory_path() /
                    ("halden-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    std::string command = environment + (environment.empty() ? "" : " ") + "'" + HALDEN_CLI + "' " + arguments +
+    std::string command = environment + (environment.empty() ? "" : " ") + "'" + program + "' " + arguments +
                           " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                           (dir / "err").string() + "'";
     int status = std::system(command.c_str());

@@ -15,5 +15,8 @@ struct CliRun {
 // ENVIRONMENT ("NAME=value ..." placed before the command) and INPUT on standard input;
 // collects both output streams.
 CliRun runHalden(const std::string& arguments, const std::string& environment = "", const std::string& input = "");
+// The same for another program (such as an installed copy of halden).
+CliRun runProgram(const std::string& program, const std::string& arguments, const std::string& environment = "",
+                  const std::string& input = "");
 
 }  // namespace halden::test

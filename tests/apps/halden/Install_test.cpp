@@ -1,0 +1,78 @@
+// `cmake --install` into a scratch prefix gives a copy of halden that runs on its own: it
+// finds its core through its RPATH, the panel bundle beside it, and the password encoder
+// in that bundle.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/PropertyList.h"
+#include "support/CliRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using halden::test::CliRun;
+using halden::test::runProgram;
+
+const std::string kEnvironment = "HALDEN_SETTINGS=/nonexistent HALDEN_BUNDLE_PATH= HALDEN_ENCODER_LIBRARY=";
+
+class Install : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "halden-install-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        prefix = pattern;
+        std::string command = std::string("'") + HALDEN_CMAKE + "' --install '" HALDEN_BINARY_DIR "' --prefix '" +
+                              prefix + "' >'" + prefix + "/install.log' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "see " << prefix << "/install.log";
+        program = prefix + "/" HALDEN_INSTALL_BINDIR "/halden";
+        bundle = prefix + "/" HALDEN_INSTALL_BUNDLE_DIR;
+    }
+    void TearDown() override { fs::remove_all(prefix); }
+    CliRun run(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
+        return runProgram(program, arguments, kEnvironment + " " + environment, input);
+    }
+
+    std::string prefix, program, bundle;
+};
+
+TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {
+    CliRun libraries = runProgram("ldd", "'" + program + "'");
+    ASSERT_EQ(libraries.exitCode, 0) << libraries.err;
+    EXPECT_NE(libraries.out.find("libhalden_core.so => " + prefix + "/"), std::string::npos) << libraries.out;
+
+    CliRun help = run("--help");
+    EXPECT_NE(help.out.find("Panel bundle: " + bundle + "\n"), std::string::npos) << help.out;
+
+    CliRun ppd = run("ppd '" + bundle + "/Contents/Resources/Halden.ppd' --mark DuplexMode=DuplexTumble");
+    ASSERT_EQ(ppd.exitCode, 0) << ppd.err;
+    EXPECT_EQ(nlohmann::json::parse(ppd.out)["product"], "(Orvane Halden Production Printer)");
+
+    CliRun inputMgr = run("convert to-inputmgr", R"({"QVInputSlot": "TrayA1_2"})");
+    ASSERT_EQ(inputMgr.exitCode, 0) << inputMgr.err;
+    EXPECT_EQ(nlohmann::json::parse(inputMgr.out), nlohmann::json::parse(R"({"FD_TRAY": 21})"));
+
+    // The encoder loads from the installed bundle's resources and encodes.
+    CliRun canonical = run("convert to-canonical", R"({"SecPrintPassword": "1234"})",
+                           "HALDEN_ENCODER_KEY=" + std::string(64, 'a'));
+    ASSERT_EQ(canonical.exitCode, 0) << canonical.err;
+    std::string encoded = nlohmann::json::parse(canonical.out)["SecPrintPassword"];
+    EXPECT_FALSE(encoded.empty());
+    EXPECT_NE(encoded, "1234");
+
+    CliRun map = run("device-data map --ppd '" + bundle + "/Contents/Resources/Halden.ppd'", "", "LANGUAGE=en");
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    EXPECT_FALSE(nlohmann::json::parse(map.out)["inputSlot"].empty());
+
+    halden::Value settings =
+        halden::PropertyList::readFile(prefix + "/" HALDEN_INSTALL_DATADIR "/halden/settings.example.plist");
+    ASSERT_TRUE(settings.dict());
+    EXPECT_TRUE(settings["encoder-key"].isString());
+}
+
+}  // namespace
