@@ -341,3 +341,32 @@ TEST(WebServiceClient, CommandLineFailsWhenTheServerCannotBeReached) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("halden: "), std::string::npos) << run.err;
 }
+
+TEST(WebServiceClient, CommandLineNamesTheHttpStatusOfAnAnswerThatIsNoDocument) {
+    // A server on a free port: the setting "webservice.port" sends the client there.
+    LoopbackSoapServer server([](auto&, halden::test::ServerResponse& res, int) {
+        res.status = 501;
+        res.body = "Not Implemented";
+    });
+    ASSERT_TRUE(server.bound());
+    std::string port = "HALDEN_WEBSERVICE_PORT=" + std::to_string(server.port());
+    CliRun run = runCli("service getFontList --host 127.0.0.1", port);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "halden: 127.0.0.1:" + std::to_string(server.port()) +
+                           ": the answer is no SOAP document (HTTP 501)\n");
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST(WebServiceClient, ServerPortComesFromTheSetting) {
+    for (const auto& [value, port] : std::initializer_list<std::pair<Value, int>>{
+             {Value(), 8888}, {Value("9100"), 9100}, {Value(9100), 9100}, {Value("0"), 8888}, {Value("65536"), 8888},
+             {Value("80.5"), 8888}, {Value("http"), 8888}}) {
+        SCOPED_TRACE(value.stringValue());
+        Settings::Scoped setting("webservice.port", value);
+        SystemLog::Capture log;
+        EXPECT_EQ(WebServiceClient::serverPort(), port);
+        // A value that is no port is said so in the log.
+        EXPECT_EQ(log.text().empty(), value.isNone() || port != 8888) << log.text();
+    }
+}
