@@ -5,7 +5,7 @@
 // settings. Prints
 //   {"consistent": bool, "keys": [alert keys in rule order], "messages": [their texts]}
 // with the texts from the default string table of the plug-in bundle DIR (default: the
-// sample bundle) in the preferred language. Exit 0 whatever the verdict, 1 when the input
+// one the help names) in the preferred language. Exit 0 whatever the verdict, 1 when the input
 // is no JSON object of strings or DIR is no bundle.
 //
 // halden check page-range TEXT
@@ -30,20 +30,19 @@ using json = nlohmann::ordered_json;
 Dict readPrintOption() {
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("check consistency: standard input is no JSON");
-    if (!parsed.is_object()) fail("check consistency: the print options must be a JSON object of strings");
+    if (parsed.is_discarded()) fail("standard input", "not JSON");
+    if (!parsed.is_object()) fail("standard input", "not a JSON object of strings");
     Dict printOption;
     for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_string()) fail("check consistency: the value of \"" + key + "\" is no string");
+        if (!value.is_string()) fail("standard input", "the value of \"" + shown(key) + "\" is not a string");
         printOption.set(key, Value(value.get<std::string>()));
     }
     return printOption;
 }
 
 int consistency(const std::string& bundlePath) {
+    auto bundle = openBundle(bundlePath);
     Dict printOption = readPrintOption();
-    auto bundle = Bundle::open(bundlePath);
-    if (!bundle) fail("check consistency: \"" + bundlePath + "\" is no bundle");
     SetNSBundleForLocalizedString(bundle);
 
     auto keys = PrintOptionConsistency::consistencyAlertKeys(printOption);
@@ -51,7 +50,7 @@ int consistency(const std::string& bundlePath) {
     for (const auto& key : keys) messages.push_back(BSLocalizedString(key).value_or(key));
     json out = {{"consistent", keys.empty()}, {"keys", keys}, {"messages", messages}};
     std::cout << out.dump(2) << "\n";
-    return 0;
+    return std::cout.flush() ? 0 : 1;
 }
 
 int pageRange(const std::string& text) {
@@ -62,10 +61,10 @@ int pageRange(const std::string& text) {
 Registrar checkCommand([](CLI::App& app) {
     auto* check = commandGroup(app, "check", "Checks of print options before the settings are accepted");
 
-    static std::string bundlePath = std::string(HALDEN_SOURCE_DIR) + "/resources/Halden.plugin";
+    static std::string bundlePath;
     auto* consistencyCmd =
         check->add_subcommand("consistency", "Check a print option dictionary (JSON on standard input)");
-    consistencyCmd->add_option("--bundle", bundlePath, "the plug-in bundle")->check(CLI::ExistingDirectory);
+    addBundleOption(consistencyCmd, bundlePath, "the plug-in bundle whose strings give the messages");
     consistencyCmd->callback([] { exitWith(consistency(bundlePath)); });
 
     static std::string rangeText;

@@ -28,7 +28,7 @@ TEST(CmdCheck, ConsistencyListsKeysAndMessagesInRuleOrder) {
                                "Mail notice at job end: enter the e-mail address.",
                                "Print range (pages): the page range is not valid. Use numbers in ascending order, such as 1-5,7,9-12."]})"));
 
-    CliRun ja = check("consistency --bundle " HALDEN_SOURCE_DIR "/resources/Halden.plugin", input, "ja");
+    CliRun ja = check("consistency --bundle " HALDEN_BUNDLE, input, "ja");
     ASSERT_EQ(ja.exitCode, 0) << ja.err;
     EXPECT_EQ(json::parse(ja.out)["messages"][0], "セキュリティプリント: パスワードを入力してください。");
 
@@ -47,7 +47,7 @@ TEST(CmdCheck, BadInputAndUsage) {
         {"no JSON", "consistency", "SecPrint=True", 1},
         {"an array", "consistency", R"(["SecPrint"])", 1},
         {"a boolean value", "consistency", R"({"SecPrint": true})", 1},
-        {"no such bundle folder", "consistency --bundle /nonexistent", "{}", 2},
+        {"no such bundle folder", "consistency --bundle /nonexistent", "{}", 1},
         {"page range without text", "page-range", "", 2},
         {"no verb", "", "", 2},
     };
@@ -57,7 +57,8 @@ TEST(CmdCheck, BadInputAndUsage) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, "");
         if (c.exitCode == 1) {
-            EXPECT_EQ(r.err.rfind("halden: check consistency: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.rfind("halden: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         }
     }
 }
