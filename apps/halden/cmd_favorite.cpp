@@ -78,37 +78,19 @@ int writeFavorite(const std::string& path, const std::optional<std::string>& com
     return std::cout.flush() ? 0 : 1;
 }
 
-// Why the bytes of a file are no profile, or nullopt when they may be one.
-std::optional<std::string> notAProfile(const std::string& bytes) {
+// Why the bytes of a file are no text a profile can be, or nullopt when they may be one.
+std::optional<std::string> notProfileText(const std::string& bytes) {
     if (bytes.empty()) return "an empty file, not a profile";
     for (unsigned char c : bytes) {
         if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) return "not a text file";
     }
-    bool entries = false;
-    std::size_t number = 0;
-    for (std::size_t start = 0; start < bytes.size(); ++number) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? bytes.size() : end + 1;
-        if (end != std::string::npos && bytes.compare(end, 2, "\r\n") == 0) ++start;
-        std::size_t first = line.find_first_not_of(" \t");
-        std::size_t equals = line.find('=');
-        if (first == std::string::npos || equals == std::string::npos || equals == first) continue;
-        std::string key = line.substr(first, equals - first);
-        if (key.find_first_of(" \t\"") != std::string::npos) {
-            return "line " + std::to_string(number + 1) + " is no KEY=VALUE entry, so not a profile";
-        }
-        entries = true;
-    }
-    if (!entries) return "no KEY=VALUE line, not a profile";
     return std::nullopt;
 }
 
 int readProfile(const std::string& path) {
     requireFile(path);
     std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto why = notAProfile(bytes)) fail(shown(path), *why);
+    if (auto why = notProfileText(std::string(std::istreambuf_iterator<char>(in), {}))) fail(shown(path), *why);
     std::optional<Dict> profile;
     try {
         profile = AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
@@ -116,6 +98,13 @@ int readProfile(const std::string& path) {
         fail(shown(path), e.reason());
     }
     if (!profile) fail(shown(path), "does not read as a profile");
+    if (profile->empty()) fail(shown(path), "no KEY=VALUE line, not a profile");
+    // A key is one word: lines such as a PPD's ("*% ===", "*Name: \"a=b\"") are no entries.
+    for (const auto& [key, value] : *profile) {
+        if (key.find_first_of(" \t\"") != std::string::npos) {
+            fail(shown(path), "not a profile (the key \"" + shown(key, 32) + "\" is not one word)");
+        }
+    }
     std::cout << toJson(*profile).dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
