@@ -104,16 +104,20 @@ OutputToSystemLog::OutputToSystemLog(int fd) : fd_(fd) {
     kept_ = std::tmpfile();
     if (!kept_) return;
     saved_ = dup(fd);
-    dup2(fileno(kept_), fd);
+    if (saved_ < 0 || dup2(fileno(kept_), fd) < 0) {
+        // Nothing is kept aside: the output goes where it went.
+        if (saved_ >= 0) close(saved_);
+        saved_ = -1;
+        std::fclose(kept_);
+        kept_ = nullptr;
+    }
 }
 
 OutputToSystemLog::~OutputToSystemLog() {
     if (!kept_) return;
     std::fflush(nullptr);
-    if (saved_ >= 0) {
-        dup2(saved_, fd_);
-        close(saved_);
-    }
+    dup2(saved_, fd_);
+    close(saved_);
     std::rewind(kept_);
     char buffer[1024];
     std::string line;
