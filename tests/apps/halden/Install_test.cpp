@@ -1,6 +1,6 @@
 // `cmake --install` into a scratch prefix gives a copy of halden that runs on its own: it
-// finds its core through its RPATH, the panel bundle beside it, and the password encoder
-// in that bundle.
+// finds its core through its RPATH, the panel bundle beside it with its option panes, and
+// the password encoder in that bundle.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -68,6 +68,14 @@ TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {
     CliRun map = run("device-data map --ppd '" + bundle + "/Contents/Resources/Halden.ppd'", "", "LANGUAGE=en");
     ASSERT_EQ(map.exitCode, 0) << map.err;
     EXPECT_FALSE(nlohmann::json::parse(map.out)["inputSlot"].empty());
+
+    // The panel's and the panes' executables load from the installed bundle, with the
+    // same panes as the build tree's.
+    CliRun panes = run("panes list");
+    ASSERT_EQ(panes.exitCode, 0) << panes.err;
+    CliRun built = halden::test::runHalden("panes list", kEnvironment);
+    EXPECT_EQ(nlohmann::json::parse(panes.out), nlohmann::json::parse(built.out));
+    EXPECT_GE(nlohmann::json::parse(panes.out).size(), 3u);
 
     halden::Value settings =
         halden::PropertyList::readFile(prefix + "/" HALDEN_INSTALL_DATADIR "/halden/settings.example.plist");
