@@ -73,6 +73,7 @@ public:
     // Nested pipeline runs allowed in one cascade before it is stopped (the setting
     // "engine.cascade-depth-limit" overrides it).
     static constexpr long kDefaultCascadeDepthLimit = 1024;
+    static constexpr long kMaxCascadeDepthLimit = 1000000;
 
     // An empty registry and backups, not collective.
     TeskMgr();

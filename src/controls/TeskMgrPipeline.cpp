@@ -58,7 +58,8 @@ bool TeskMgr::enterCascade(const std::string& key) {
     if (cascadeStopped_) return false;
     // The limit is read once per cascade, at its outermost change.
     if (cascade_.empty()) {
-        cascadeLimit_ = static_cast<long>(Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit));
+        cascadeLimit_ = static_cast<long>(
+            Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit, 1, kMaxCascadeDepthLimit));
     }
     long limit = cascadeLimit_;
     if (static_cast<long>(cascade_.size()) >= limit) {

@@ -1,9 +1,14 @@
 #include "platform/Settings.h"
 
+#include <charconv>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/PropertyList.h"
+#include "platform/SystemLog.h"
 
 namespace halden::Settings {
 namespace {
@@ -16,6 +21,7 @@ Dict& overrides() {
 struct FileCache {
     bool loaded = false;
     Value dict;
+    std::set<std::string> reported;  // "name=value" of refused numbers already logged
 };
 FileCache& fileCache() {
     static FileCache c;
@@ -41,6 +47,13 @@ std::string environmentName(std::string_view name) {
     return env;
 }
 
+// A number as the refusal line shows it: shortest round form, no exponent below 1e15.
+std::string numberText(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+
 }  // namespace
 
 Value get(std::string_view name) {
@@ -56,13 +69,25 @@ std::string getString(std::string_view name, std::string_view fallback) {
     return std::string(fallback);
 }
 
-double getNumber(std::string_view name, double fallback) {
+double getNumber(std::string_view name, double fallback, double min, double max) {
     Value v = get(name);
-    if (v.isNumber()) return *v.real();
-    if (auto* s = v.string()) {
-        char* end = nullptr;
-        double d = std::strtod(s->c_str(), &end);
-        if (end && end != s->c_str() && *end == '\0') return d;
+    if (v.isNone()) return fallback;
+    std::optional<double> number;
+    if (v.isNumber()) {
+        number = *v.real();
+    } else if (const std::string* s = v.string()) {
+        std::string_view text(*s);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+        double d = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc() && end == text.data() + text.size()) number = d;
+    }
+    if (number && std::isfinite(*number) && *number >= min && *number <= max) return *number;
+    const std::string shown = v.isString() ? *v.string() : v.stringValue();
+    if (fileCache().reported.insert(std::string(name) + "=" + shown).second) {
+        SystemLog::log("setting " + std::string(name) + ": \"" + shown + "\" is no number from " + numberText(min) +
+                       " to " + numberText(max) + "; " + numberText(fallback) + " is used");
     }
     return fallback;
 }

@@ -19,7 +19,12 @@ namespace halden::Settings {
 // The setting's value, or none.
 Value get(std::string_view name);
 std::string getString(std::string_view name, std::string_view fallback = "");
-double getNumber(std::string_view name, double fallback);
+// The setting as a number from min to max (a number value, or a string holding one number
+// in decimal or exponent form). A setting that is absent answers fallback; one that is no
+// number, not finite or out of range also answers fallback, after one line in the system
+// log naming the setting (once per setting and value), so that no caller converts an
+// unchecked value.
+double getNumber(std::string_view name, double fallback, double min, double max);
 
 // Sets a value for this process; none removes it.
 void set(std::string_view name, Value value);

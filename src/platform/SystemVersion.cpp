@@ -20,7 +20,7 @@ constexpr int kNewestCode = 10100;
 
 }  // namespace
 
-double toolkitVersion() { return Settings::getNumber("toolkit.version", kNewestToolkitVersion); }
+double toolkitVersion() { return Settings::getNumber("toolkit.version", kNewestToolkitVersion, 0, 1e9); }
 
 int systemVersionCodeForToolkitVersion(double version) {
     if (std::isnan(version)) return kNewestCode;

@@ -1,6 +1,7 @@
 // Bundles, languages, text encodings, the notification centre, the run loop and settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
 #include "platform/Settings.h"
+#include "platform/SystemLog.h"
 #include "platform/TextEncoding.h"
 
 using namespace halden;
@@ -187,8 +189,57 @@ TEST(Settings, LookupOrder) {
     EXPECT_EQ(Settings::getString("test.only-in-env"), "from-env");
     {
         Settings::Scoped s("test.only-in-env", Value(12));
-        EXPECT_EQ(Settings::getNumber("test.only-in-env", 0), 12);
+        EXPECT_EQ(Settings::getNumber("test.only-in-env", 0, 0, 100), 12);
     }
     EXPECT_EQ(Settings::getString("test.only-in-env"), "from-env");
     ::unsetenv("HALDEN_TEST_ONLY_IN_ENV");
+}
+
+TEST(Settings, NumbersThatAreNoNumberOrOutOfRangeFallBackWithOneLine) {
+    // Read as a number from 0 to 100 with 7 as the fallback.
+    auto read = [] { return Settings::getNumber("test.number", 7, 0, 100); };
+    auto refusal = [](const std::string& shown) {
+        return "setting test.number: \"" + shown + "\" is no number from 0 to 100; 7 is used\n";
+    };
+    Settings::reset();
+    EXPECT_EQ(read(), 7) << "absent: the fallback, silently";
+
+    struct Case {
+        const char* text;
+        double expected;  // 7 when refused
+    } fromEnvironment[] = {
+        {"12.5", 12.5}, {" 1e1 ", 10}, {"100", 100}, {"0", 0},
+        {"1e300", 7},   {"inf", 7},    {"-inf", 7},  {"nan", 7}, {"-1", 7}, {"100.5", 7},
+        {"12abc", 7},   {"", 7},       {"0x10", 7},  {"1e", 7},  {"--1", 7},
+    };
+    for (const Case& c : fromEnvironment) {
+        SCOPED_TRACE(c.text);
+        Settings::reset();
+        ::setenv("HALDEN_TEST_NUMBER", c.text, 1);
+        SystemLog::Capture log;
+        EXPECT_EQ(read(), c.expected);
+        EXPECT_EQ(read(), c.expected);
+        EXPECT_EQ(log.text(), c.expected == 7 ? refusal(c.text) : "") << "one line, however often it is read";
+    }
+    ::unsetenv("HALDEN_TEST_NUMBER");
+
+    // Values set in the process and read from the settings file are checked alike.
+    const fs::path file = fs::temp_directory_path() / ("halden-settings-" + std::to_string(::getpid()) + ".plist");
+    ASSERT_TRUE(PropertyList::writeFile(file.string(), Value(Dict{{"test.number", Value(1e300)}})));
+    ::setenv("HALDEN_SETTINGS", file.c_str(), 1);
+    Settings::reset();
+    {
+        SystemLog::Capture log;
+        EXPECT_EQ(read(), 7);
+        EXPECT_EQ(log.text(), refusal("1.0000000000000001e+300"));
+    }
+    for (const Value& v : {Value(std::nan("")), Value(-HUGE_VAL), Value(true), Value(Array{})}) {
+        Settings::Scoped set("test.number", v);
+        SystemLog::Capture log;
+        EXPECT_EQ(read(), 7);
+        EXPECT_EQ(log.text().find("setting test.number: "), 0u);
+    }
+    ::unsetenv("HALDEN_SETTINGS");
+    fs::remove(file);
+    Settings::reset();
 }

@@ -280,9 +280,8 @@ std::string WebServiceClient::convertUrlAddress(const std::string& host) {
 
 int WebServiceClient::serverPort() {
     constexpr int kDefaultPort = 8888;
-    if (Settings::get("webservice.port").isNone()) return kDefaultPort;
-    double port = Settings::getNumber("webservice.port", 0);
-    if (port >= 1 && port <= 65535 && port == std::floor(port)) return static_cast<int>(port);
+    const double port = Settings::getNumber("webservice.port", kDefaultPort, 1, 65535);
+    if (port == std::floor(port)) return static_cast<int>(port);
     SystemLog::logf("###webservice.port: no port number, %d used", kDefaultPort);
     return kDefaultPort;
 }

@@ -157,6 +157,22 @@ TEST(PrintServiceSoapTransport, TheTimeOutIsThirtySecondsUnlessConfigured) {
     EXPECT_DOUBLE_EQ(PrintService::PrintServiceSoap("http://127.0.0.1:1")->defaultTimeout, 30.0);
 }
 
+TEST(PrintServiceSoapTransport, SettingsOutOfRangeFallBackToTheDefaults) {
+    LoopbackSoapServer server([](auto&, auto& res, int) { answerXml(res, kStackerAnswer); });
+    for (const char* bad : {"1e300", "inf", "nan", "-1", "0", "thirty"}) {
+        SCOPED_TRACE(bad);
+        Settings::Scoped timeout("webservice.timeout", bad);
+        Settings::Scoped limit("webservice.maxResponseBytes", bad);
+        SystemLog::Capture log;
+        auto binding = PrintService::PrintServiceSoap(server.url());
+        EXPECT_DOUBLE_EQ(binding->defaultTimeout, 30.0);
+        auto response = callStackers(binding);
+        EXPECT_FALSE(response->error);
+        for (const char* name : {"webservice.timeout", "webservice.maxResponseBytes"})
+            EXPECT_NE(log.text().find(std::string("setting ") + name + ": \"" + bad + "\""), std::string::npos) << name;
+    }
+}
+
 TEST(PrintServiceSoapTransport, FailuresEndTheCallWithAnError) {
     struct Case {
         const char* name;

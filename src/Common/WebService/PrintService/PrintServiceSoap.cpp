@@ -28,6 +28,8 @@ void initXmlOnce() {
 // No network, no entity substitution, no DTD loading, default size limits; and quiet.
 // Answers beyond this size fail the exchange (setting "webservice.maxResponseBytes").
 constexpr std::size_t kDefaultMaxResponseBytes = 64u << 20;
+// The largest answer limit a setting may ask for (4 GiB).
+constexpr double kMaxResponseBytesLimit = 0x1p32;
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -127,8 +129,7 @@ void PrintServiceSoapOperation::complete() {
 // ---- PrintServiceSoap -------------------------------------------------------------------
 
 PrintServiceSoap::PrintServiceSoap(std::string address_) : address(std::move(address_)) {
-    double configured = Settings::getNumber("webservice.timeout", 30.0);
-    if (configured > 0) defaultTimeout = configured;
+    defaultTimeout = Settings::getNumber("webservice.timeout", defaultTimeout, kMinSeconds, kMaxSeconds);
 }
 
 std::shared_ptr<PrintServiceSoap> PrintService::PrintServiceSoap(const std::string& address) {
@@ -160,8 +161,8 @@ std::shared_ptr<http::Connection> PrintServiceSoap::sendHTTPCallUsingBodySoapAct
     request.headers.push_back({"Content-Length", std::to_string(static_cast<unsigned>(body.size()))});
     if (auto host = http::hostFieldOfUrl(address)) request.headers.push_back({"Host", *host});
     request.body = body;
-    double limit = Settings::getNumber("webservice.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
-    if (limit > 0) request.maxResponseBytes = static_cast<std::size_t>(limit);
+    request.maxResponseBytes = static_cast<std::size_t>(Settings::getNumber(
+        "webservice.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes), 1, kMaxResponseBytesLimit));
     return http::Connection::start(std::move(request), &operation);
 }
 

@@ -143,8 +143,10 @@ public:
 
     std::string address;
     // Seconds without traffic before a call fails: the setting "webservice.timeout"
-    // when it is a positive number, otherwise 30.
+    // when it is a number from kMinSeconds to kMaxSeconds, otherwise 30.
     double defaultTimeout = 30.0;
+    static constexpr double kMinSeconds = 0.001;
+    static constexpr double kMaxSeconds = 86400;
     std::optional<std::vector<http::Cookie>> cookies;
     bool logXMLInOut = false;
     bool synchronousOperationComplete = false;
