@@ -135,7 +135,9 @@ int put(const std::string& ppdPath, const std::string& name, const std::string& 
     openPpd(ppdPath);
     std::string ppdText = readInput(ppdPath);
     std::string list = readInput(plistPath);
-    if (PropertyList::parse(list).isNone()) fail(shown(plistPath), "not a property list");
+    std::string why;
+    if (PropertyList::parse(list, PropertyList::deviceDataBudget(), &why).isNone())
+        fail(shown(plistPath), why.empty() ? "not a property list" : why);
     std::string error;
     auto out = DeviceData::putList(ppdText, name, list, &error);
     if (!out) fail("list " + shown(name), error);
@@ -155,8 +157,9 @@ int get(const std::string& ppdPath, const std::string& name) {
     }
     std::string what = "list " + shown(name);
     if (!buffer) fail(what, "not in " + shown(ppdPath));
-    Value list = DeviceData::parse(buffer.get(), size);
-    if (list.isNone()) fail(what, "does not parse as a property list");
+    std::string why;
+    Value list = DeviceData::parse(buffer.get(), size, &why);
+    if (list.isNone()) fail(what, why.empty() ? "does not parse as a property list" : why);
     std::cout << toJson(list).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return std::cout.flush() ? 0 : 1;
 }

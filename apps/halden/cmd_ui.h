@@ -13,10 +13,12 @@ inline CLI::App* uiCommand(CLI::App& app) {
 }
 
 // The UI description file at path, a property-list dictionary; fails (exit 1) when it
-// is missing or is none.
+// is missing, is none or is beyond the description budget.
 inline Value readUIDescription(const std::string& path) {
     requireFile(path);
-    Value file = PropertyList::readFile(path);
+    std::string why;
+    Value file = PropertyList::readFile(path, &why);
+    if (!why.empty()) fail(why);  // names the path itself
     if (!file.dict()) fail(shown(path), "not a UI description file (a property-list dictionary)");
     return file;
 }

@@ -159,9 +159,9 @@ char* readData(ppd_file_t* ppd, const char* name, std::size_t* size, ReadTrace* 
     return out.release();
 }
 
-Value parse(const char* bytes, std::size_t size) {
+Value parse(const char* bytes, std::size_t size, std::string* why) {
     if (!bytes || size == 0) return Value();
-    return PropertyList::parse(std::string_view(bytes, size));
+    return PropertyList::parse(std::string_view(bytes, size), PropertyList::deviceDataBudget(), why);
 }
 
 Value read(ppd_file_t* ppd, std::string_view name) {

@@ -99,7 +99,9 @@ using Buffer = std::unique_ptr<char, FreeDeleter>;
 
 // Parses inflated list bytes as a property list (XML or binary). Answers none for no
 // bytes or bytes that do not parse (including lists nested too deeply to convert).
-Value parse(const char* bytes, std::size_t size);
+// A list beyond the device-data budget (PropertyList::deviceDataBudget()) is refused with
+// one line: in *why when given, else in the system log.
+Value parse(const char* bytes, std::size_t size, std::string* why = nullptr);
 
 // Reads and parses the list named `name` from `ppd`; none when absent or unparsable.
 Value read(ppd_file_t* ppd, std::string_view name);

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
+
+#include "platform/Settings.h"
+#include "platform/SystemLog.h"
 
 namespace halden::PropertyList {
 namespace {
@@ -166,25 +169,29 @@ plist_t toPlist(const Value& v, int depth) {
 // libplist builds its tree recursively from binary input and frees every tree
 // recursively, so input nested many thousands of levels deep overflows the stack inside
 // the library before fromPlist() could refuse it. Binary input also names shared objects
-// by reference, and libplist copies a shared object at every reference: a few hundred
-// bytes can stand for more nodes than memory holds. The scans below look at the bytes
-// without recursion and refuse such input before libplist sees it. Their bounds lie a
-// little above kMaxDepth, so they never refuse what fromPlist() would accept.
+// by reference, and libplist copies a shared object at every reference: a few kilobytes
+// can stand for gigabytes of copies. The scans below look at the bytes without recursion
+// and refuse such input before libplist sees it: too deep, or costing more than the
+// budget once every reference is copied. Their depth bounds lie a little above kMaxDepth,
+// so they never refuse for depth what fromPlist() would accept.
 
 // Nesting the scans allow: the container depth fromPlist() accepts, the <plist> element
 // and a leaf element, with room to spare.
 constexpr std::size_t kScanDepthLimit = kMaxDepth + 8;
-// Nodes a binary list may expand to once every reference is copied. A list without
-// sharing holds at most a few million objects in the largest device list (16 MiB).
-constexpr std::uint64_t kMaxExpandedNodes = std::uint64_t{1} << 23;
+
+enum class Scan { Accepted, Malformed, OverBudget };
 
 bool isBinary(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "bplist00", 8) == 0; }
 
-// The element nesting of XML text, counted the way libplist's own reader walks it:
-// processing instructions, comments, DOCTYPE and CDATA sections hold no elements; a
-// tag runs to the next '<' or '>' and is empty when '/' precedes its '>'.
-bool xmlNestingWithinLimit(std::string_view b) {
+// The element nesting and the cost of XML text, counted the way libplist's own reader
+// walks it: processing instructions, comments, DOCTYPE and CDATA sections hold no
+// elements; a tag runs to the next '<' or '>' and is empty when '/' precedes its '>'.
+// Every element counts as a value and all text outside tags as string bytes (entities
+// only shrink it), so the count is a bound above the result.
+Scan scanXml(std::string_view b, std::uint64_t budget) {
     std::size_t depth = 0;
+    std::uint64_t elements = 0;
+    std::uint64_t text = 0;
     std::size_t i = 0;
     const std::size_t n = b.size();
     auto skipPast = [&](std::string_view end) {
@@ -194,6 +201,7 @@ bool xmlNestingWithinLimit(std::string_view b) {
     while (i < n) {
         std::size_t lt = b.find('<', i);
         if (lt == std::string_view::npos) break;
+        text += lt - i;
         i = lt + 1;
         const std::string_view rest = b.substr(i);
         if (rest.starts_with("?")) {
@@ -203,7 +211,9 @@ bool xmlNestingWithinLimit(std::string_view b) {
             skipPast("-->");
         } else if (rest.starts_with("![CDATA[")) {
             i += 8;
+            const std::size_t from = i;
             skipPast("]]>");
+            text += i - from;
         } else if (rest.starts_with("!DOCTYPE")) {
             std::size_t gt = b.find_first_of("[>", i);
             if (gt != std::string_view::npos && b[gt] == '[') {
@@ -220,12 +230,14 @@ bool xmlNestingWithinLimit(std::string_view b) {
             std::size_t end = i;
             while (end < n && b[end] != '<' && b[end] != '>') ++end;
             if (end == n) break;
+            ++elements;
             bool empty = b[end] == '>' && end > i && b[end - 1] == '/';
-            if (!empty && ++depth > kScanDepthLimit) return false;
+            if (!empty && ++depth > kScanDepthLimit) return Scan::Malformed;
             i = b[end] == '>' ? end + 1 : end;
         }
     }
-    return true;
+    // Both counts are below the input size, so the sum cannot overflow.
+    return elements * kValueBytes + text > budget ? Scan::OverBudget : Scan::Accepted;
 }
 
 std::uint64_t readBigEndian(const unsigned char* p, std::size_t width) {
@@ -235,89 +247,90 @@ std::uint64_t readBigEndian(const unsigned char* p, std::size_t width) {
 }
 
 // Walks the object graph of a binary list without recursion and answers whether its
-// height stays within kScanDepthLimit and its expansion within kMaxExpandedNodes.
-// Input that cannot be walked (bad trailer, offsets or references, a cycle) is refused
-// too: libplist refuses it as well.
-bool binaryWithinLimits(std::string_view b) {
+// height stays within kScanDepthLimit and its cost, every reference expanded, within
+// budget. Input that cannot be walked (bad trailer, offsets, lengths or references, a
+// cycle) is refused too: libplist refuses it as well.
+Scan scanBinary(std::string_view b, std::uint64_t budget) {
     const auto* data = reinterpret_cast<const unsigned char*>(b.data());
     const std::size_t size = b.size();
-    if (size < 8 + 32 + 1) return false;
+    if (size < 8 + 32 + 1) return Scan::Malformed;
     const unsigned char* trailer = data + size - 32;
     const std::size_t offsetSize = trailer[6];
     const std::size_t refSize = trailer[7];
     const std::uint64_t count = readBigEndian(trailer + 8, 8);
     const std::uint64_t root = readBigEndian(trailer + 16, 8);
     const std::uint64_t tableAt = readBigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) return false;
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) return Scan::Malformed;
     const std::size_t objectsEnd = size - 32;
-    if (count == 0 || root >= count || tableAt < 8 || tableAt >= objectsEnd) return false;
-    if (count > (objectsEnd - tableAt) / offsetSize) return false;
+    if (count == 0 || root >= count || tableAt < 8 || tableAt >= objectsEnd) return Scan::Malformed;
+    if (count > (objectsEnd - tableAt) / offsetSize) return Scan::Malformed;
+    const unsigned char* const areaEnd = data + tableAt;
 
-    // True when string object i holds a NUL character (ASCII or UTF-16 form).
-    auto keyHoldsNul = [&](std::uint64_t i) {
+    // The marker of object i: its type, and for data, strings and containers the number
+    // of elements (bytes, characters or references) and where they start.
+    struct Head {
+        unsigned type = 0;
+        std::uint64_t length = 0;
+        const unsigned char* body = nullptr;
+    };
+    auto readHead = [&](std::uint64_t i, Head& h) {
         std::uint64_t at = readBigEndian(data + tableAt + i * offsetSize, offsetSize);
-        if (at < 8 || at >= tableAt) return true;
+        if (at < 8 || at >= tableAt) return false;
         const unsigned char* p = data + at;
-        const unsigned char* end = data + tableAt;
-        unsigned type = *p >> 4;
-        if (type != 0x5 && type != 0x6) return false;
-        std::uint64_t n = *p & 0x0F;
+        h.type = *p >> 4;
+        h.length = *p & 0x0F;
         ++p;
-        if (n == 0x0F) {
-            if (p >= end || (*p >> 4) != 0x1) return true;
+        std::uint64_t unit = 0;
+        switch (h.type) {
+        case 0x4:
+        case 0x5: unit = 1; break;
+        case 0x6: unit = 2; break;
+        case 0xA:
+        case 0xC: unit = refSize; break;
+        case 0xD: unit = 2 * refSize; break;
+        default: return true;
+        }
+        if (h.length == 0x0F) {
+            if (p >= areaEnd || (*p >> 4) != 0x1) return false;
             std::size_t width = std::size_t{1} << (*p & 0x0F);
             ++p;
-            if (width > 8 || static_cast<std::size_t>(end - p) < width) return true;
-            n = readBigEndian(p, width);
+            if (width > 8 || static_cast<std::size_t>(areaEnd - p) < width) return false;
+            h.length = readBigEndian(p, width);
             p += width;
         }
-        std::uint64_t unit = type == 0x6 ? 2 : 1;
-        if (n > static_cast<std::uint64_t>(end - p) / unit) return true;
-        for (std::uint64_t c = 0; c < n; ++c) {
-            if (unit == 1 ? p[c] == 0 : (p[2 * c] == 0 && p[2 * c + 1] == 0)) return true;
+        if (h.length > static_cast<std::uint64_t>(areaEnd - p) / unit) return false;
+        h.body = p;
+        return true;
+    };
+
+    // True when object i is a string holding a NUL character (ASCII or UTF-16 form), or
+    // cannot be read.
+    auto keyHoldsNul = [&](std::uint64_t i) {
+        Head h;
+        if (!readHead(i, h)) return true;
+        if (h.type == 0x5) return std::memchr(h.body, 0, h.length) != nullptr;
+        if (h.type != 0x6) return false;
+        for (std::uint64_t c = 0; c < h.length; ++c) {
+            if (h.body[2 * c] == 0 && h.body[2 * c + 1] == 0) return true;
         }
         return false;
     };
 
-    // The references held by container object i, as a range of bytes; false for a leaf.
-    auto children = [&](std::uint64_t i, const unsigned char*& refs, std::uint64_t& n, bool& bad) {
-        bad = false;
-        std::uint64_t at = readBigEndian(data + tableAt + i * offsetSize, offsetSize);
-        if (at < 8 || at >= tableAt) return bad = true, false;
-        const unsigned char* p = data + at;
-        const unsigned char* end = data + tableAt;
-        unsigned type = *p >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD) return false;
-        n = *p & 0x0F;
-        ++p;
-        if (n == 0x0F) {
-            if (p >= end || (*p >> 4) != 0x1) return bad = true, false;
-            std::size_t width = std::size_t{1} << (*p & 0x0F);
-            ++p;
-            if (width > 8 || static_cast<std::size_t>(end - p) < width) return bad = true, false;
-            n = readBigEndian(p, width);
-            p += width;
+    // The cost of object i without its children: one value, and the UTF-8 bytes of a
+    // string (up to three per UTF-16 unit) or the bytes of data.
+    auto ownCost = [](const Head& h) -> std::uint64_t {
+        switch (h.type) {
+        case 0x4:
+        case 0x5: return kValueBytes + h.length;
+        case 0x6: return kValueBytes + 3 * h.length;
+        default: return kValueBytes;
         }
-        if (type == 0xD) {
-            if (n > UINT64_MAX / 2) return bad = true, false;
-            n *= 2;
-        }
-        if (n > static_cast<std::uint64_t>(end - p) / refSize) return bad = true, false;
-        refs = p;
-        // libplist asserts that a dictionary key holds no NUL character: refuse such keys.
-        if (type == 0xD) {
-            for (std::uint64_t k = 0; k < n / 2; ++k) {
-                std::uint64_t key = readBigEndian(p + k * refSize, refSize);
-                if (key >= count || keyHoldsNul(key)) return bad = true, false;
-            }
-        }
-        return true;
     };
 
     enum : std::uint8_t { kNew, kOpen, kDone };
     std::vector<std::uint8_t> state(count, kNew);
     std::vector<std::uint16_t> height(count, 0);
-    std::vector<std::uint64_t> nodes(count, 1);
+    std::vector<std::uint64_t> cost(count, 0);
     struct Frame {
         std::uint64_t object;
         const unsigned char* refs;
@@ -325,54 +338,86 @@ bool binaryWithinLimits(std::string_view b) {
         std::uint64_t next;
     };
     std::vector<Frame> stack;
+    // Reads object i; a container gets a frame on the stack, a leaf is done at once.
     auto open = [&](std::uint64_t i) {
-        const unsigned char* refs = nullptr;
-        std::uint64_t n = 0;
-        bool bad = false;
-        bool container = children(i, refs, n, bad);
-        if (bad) return false;
-        if (!container) {
+        Head h;
+        if (!readHead(i, h)) return Scan::Malformed;
+        cost[i] = ownCost(h);
+        if (cost[i] > budget) return Scan::OverBudget;
+        if (h.type != 0xA && h.type != 0xC && h.type != 0xD) {
             state[i] = kDone;
-            return true;
+            return Scan::Accepted;
         }
-        if (stack.size() >= kScanDepthLimit) return false;
+        // libplist asserts that a dictionary key holds no NUL character: refuse such keys.
+        if (h.type == 0xD) {
+            for (std::uint64_t k = 0; k < h.length; ++k) {
+                std::uint64_t key = readBigEndian(h.body + k * refSize, refSize);
+                if (key >= count || keyHoldsNul(key)) return Scan::Malformed;
+            }
+        }
+        if (stack.size() >= kScanDepthLimit) return Scan::Malformed;
         state[i] = kOpen;
-        stack.push_back({i, refs, n, 0});
-        return true;
+        stack.push_back({i, h.body, h.type == 0xD ? 2 * h.length : h.length, 0});
+        return Scan::Accepted;
     };
-    // Folds a completed child into its parent.
+    // Folds a completed child into its parent. Both costs are within budget, so the sum
+    // cannot overflow.
     auto fold = [&](std::uint64_t parent, std::uint64_t child) {
         height[parent] = std::max<std::uint16_t>(height[parent], static_cast<std::uint16_t>(height[child] + 1));
-        nodes[parent] += nodes[child];
-        return height[parent] <= kScanDepthLimit && nodes[parent] <= kMaxExpandedNodes;
+        if (height[parent] > kScanDepthLimit) return Scan::Malformed;
+        cost[parent] += cost[child];
+        return cost[parent] > budget ? Scan::OverBudget : Scan::Accepted;
     };
-    if (!open(root)) return false;
+    if (Scan s = open(root); s != Scan::Accepted) return s;
     while (!stack.empty()) {
         Frame& f = stack.back();
         const std::uint64_t parent = f.object;
         if (f.next == f.n) {
             state[parent] = kDone;
             stack.pop_back();
-            if (!stack.empty() && !fold(stack.back().object, parent)) return false;
+            if (stack.empty()) break;
+            if (Scan s = fold(stack.back().object, parent); s != Scan::Accepted) return s;
             continue;
         }
         const std::uint64_t child = readBigEndian(f.refs + f.next * refSize, refSize);
         ++f.next;
-        if (child >= count || state[child] == kOpen) return false;
+        if (child >= count || state[child] == kOpen) return Scan::Malformed;
         if (state[child] == kNew) {
-            if (!open(child)) return false;
+            if (Scan s = open(child); s != Scan::Accepted) return s;
             if (state[child] == kOpen) continue;  // its frame is on top now
         }
-        if (!fold(parent, child)) return false;
+        if (Scan s = fold(parent, child); s != Scan::Accepted) return s;
     }
-    return true;
+    return Scan::Accepted;
 }
 
-}  // namespace
+std::string overBudget(const Budget& budget) {
+    return "the property list would take more than " + std::to_string(budget.bytes) + " bytes (setting " +
+           std::string(budget.setting) + ")";
+}
 
-Value parse(std::string_view bytes) {
+// Hands a refusal for the budget to *why, or to the system log when nobody asked.
+void refuse(std::string line, std::string* why) {
+    if (why) *why = std::move(line);
+    else SystemLog::log(line);
+}
+
+Budget budgetFromSetting(std::string_view setting, std::uint64_t fallback) {
+    // Up to 1 TiB: far beyond any memory a panel has, and exact in a double.
+    const double bytes = Settings::getNumber(setting, static_cast<double>(fallback), 1, 0x1p40);
+    return Budget{static_cast<std::uint64_t>(bytes), setting};
+}
+
+// Parses within budget; a refusal for the budget answers its reason (without the path).
+Value parseWithin(std::string_view bytes, const Budget& budget, std::string& refusal) {
     if (bytes.empty() || bytes.size() > UINT32_MAX) return Value();
-    if (isBinary(bytes) ? !binaryWithinLimits(bytes) : !xmlNestingWithinLimit(bytes)) return Value();
+    if (bytes.size() > budget.bytes) {
+        refusal = overBudget(budget);
+        return Value();
+    }
+    const Scan scan = isBinary(bytes) ? scanBinary(bytes, budget.bytes) : scanXml(bytes, budget.bytes);
+    if (scan == Scan::OverBudget) refusal = overBudget(budget);
+    if (scan != Scan::Accepted) return Value();
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return Value();
@@ -382,12 +427,50 @@ Value parse(std::string_view bytes) {
     return out;
 }
 
-Value readFile(const std::string& path) {
+}  // namespace
+
+Budget descriptionBudget() { return budgetFromSetting(kDescriptionBudgetSetting, kDefaultDescriptionBytes); }
+
+Budget deviceDataBudget() { return budgetFromSetting(kDeviceDataBudgetSetting, kDefaultDeviceDataBytes); }
+
+Value parse(std::string_view bytes) { return parse(bytes, descriptionBudget()); }
+
+Value parse(std::string_view bytes, const Budget& budget, std::string* why) {
+    std::string refusal;
+    Value out = parseWithin(bytes, budget, refusal);
+    if (!refusal.empty()) refuse(std::move(refusal), why);
+    return out;
+}
+
+Value readFile(const std::string& path, std::string* why) { return readFile(path, descriptionBudget(), why); }
+
+Value readFile(const std::string& path, const Budget& budget, std::string* why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Value();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    const std::string tooLarge = path + ": the file is larger than " + std::to_string(budget.bytes) + " bytes (setting " +
+                                 std::string(budget.setting) + ")";
+    // A regular file's size is known before reading; anything else is read up to the
+    // first byte beyond the budget.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > budget.bytes) {
+        refuse(tooLarge, why);
+        return Value();
+    }
+    std::string bytes;
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > budget.bytes) {
+            refuse(tooLarge, why);
+            return Value();
+        }
+    }
+    std::string refusal;
+    Value out = parseWithin(bytes, budget, refusal);
+    if (!refusal.empty()) refuse(path + ": " + refusal, why);
+    return out;
 }
 
 std::optional<std::string> toXml(const Value& value) {

@@ -32,7 +32,9 @@ const Value& fileSettings() {
     FileCache& c = fileCache();
     if (!c.loaded) {
         const char* path = std::getenv("HALDEN_SETTINGS");
-        c.dict = PropertyList::readFile(path && *path ? path : "/etc/halden/settings.plist");
+        // The settings file cannot configure its own budget: it is read with the default one.
+        const PropertyList::Budget budget{PropertyList::kDefaultDescriptionBytes, PropertyList::kDescriptionBudgetSetting};
+        c.dict = PropertyList::readFile(path && *path ? path : "/etc/halden/settings.plist", budget);
         c.loaded = true;
     }
     return c.dict;

@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "platform/SystemLog.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
@@ -360,7 +361,14 @@ std::shared_ptr<Window> WindowDescription::loadNamed(const std::string& name, co
         if (error) *error = "no window description \"" + name + "\"";
         return nullptr;
     }
-    return load(PropertyList::readFile(*path), owner, bundle, error);
+    std::string why;
+    Value description = PropertyList::readFile(*path, &why);
+    if (!why.empty()) {
+        if (error) *error = why;
+        else SystemLog::log(why);
+        return nullptr;
+    }
+    return load(description, owner, bundle, error);
 }
 
 }  // namespace halden::ui

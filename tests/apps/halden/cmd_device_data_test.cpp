@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "PDE/DeviceDataWriter.h"
+#include "support/SharedReferenceList.h"
 
 namespace {
 
@@ -83,6 +85,12 @@ TEST_F(CmdDeviceData, FailuresExitWithOneAndSayWhy) {
     write("list.plist", "<plist><array/></plist>");
     std::string error;
     write("unparsable.ppd", *halden::DeviceData::putList(slurp(path("base.ppd")), "DeviceList", "no plist", &error));
+    // 3 KB of shared references that stand for 2.8 million strings.
+    const std::string dag = halden::test::sharedReferenceList(1670, 86);
+    write("dag.plist", dag);
+    write("dag.ppd", *halden::DeviceData::putList(slurp(path("base.ppd")), "DeviceList", dag, &error));
+    const std::string overBudget = ": the property list would take more than 67108864 bytes (setting "
+                                   "propertylist.maxDeviceDataBytes)\n";
     const std::string base = "'" + path("base.ppd") + "'";
     struct Case {
         const char* name;
@@ -92,6 +100,10 @@ TEST_F(CmdDeviceData, FailuresExitWithOneAndSayWhy) {
     } cases[] = {
         {"absent list", "get --ppd " + base + " FeederInfoList", 1, "halden: list FeederInfoList: not in"},
         {"unparsable list", "get --ppd '" + path("unparsable.ppd") + "' DeviceList", 1, "does not parse"},
+        {"list beyond the budget", "get --ppd '" + path("dag.ppd") + "' DeviceList", 1,
+         "halden: list DeviceList" + overBudget},
+        {"put beyond the budget", "put --ppd " + base + " --name DeviceList --plist '" + path("dag.plist") + "'", 1,
+         "halden: " + path("dag.plist") + overBudget},
         {"missing PPD", "get --ppd '" + path("none.ppd") + "' DeviceList", 1, "none.ppd: no such file"},
         {"no property list", "put --ppd " + base + " --name DeviceList --plist '" + path("text.txt") + "'", 1,
          "text.txt: not a property list"},
@@ -106,6 +118,7 @@ TEST_F(CmdDeviceData, FailuresExitWithOneAndSayWhy) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         if (c.exitCode == 1) {
             EXPECT_EQ(r.out, "");
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
         }
     }
 }
