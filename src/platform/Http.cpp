@@ -50,6 +50,14 @@ unsigned long authMaskForScheme(std::string_view scheme) {
     return CURLAUTH_ANY;
 }
 
+// Seconds as a clock duration: no more than a year, and zero for anything not positive
+// (NaN included), so that no conversion overflows.
+Clock::duration durationOf(double seconds) {
+    constexpr double kMaxSeconds = 365.0 * 86400;
+    if (!(seconds > 0)) return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::min(seconds, kMaxSeconds)));
+}
+
 }  // namespace
 
 std::optional<std::string> headerValue(const Headers& headers, std::string_view name) {
@@ -226,6 +234,7 @@ struct Connection::State {
     bool delivering = false;
     int challengesAnswered = 0;
     Clock::time_point lastActivity;
+    Clock::time_point attemptStarted;
 
     // The attempt in progress (a retry after a challenge starts a new one).
     long status = 0;
@@ -251,11 +260,12 @@ struct Connection::State {
         done = timedOut = tooLarge = false;
         result = CURLE_OK;
         errorBuffer[0] = '\0';
-        lastActivity = Clock::now();
+        attemptStarted = lastActivity = Clock::now();
     }
 
+    // The earlier of the end of the inactivity time-out and the attempt's deadline.
     Clock::time_point deadline() const {
-        return lastActivity + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.timeout));
+        return std::min(lastActivity + durationOf(request.timeout), attemptStarted + durationOf(request.deadline));
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self) {
@@ -463,8 +473,8 @@ std::shared_ptr<Connection> Connection::start(Request request, ConnectionDelegat
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::onData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &s);
-    long connectMs = static_cast<long>(std::max(1.0, s.request.timeout * 1000.0));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    const auto connect = std::chrono::duration_cast<milliseconds>(durationOf(s.request.timeout));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<milliseconds::rep>(1, connect.count())));
 
     c->active_ = true;
     s.attach();

@@ -44,7 +44,8 @@ struct Error {
 
 // The error domain of transport failures; the code is libcurl's CURLcode.
 inline constexpr const char* kErrorDomain = "HTTPConnection";
-// The code of a request that saw no traffic within its time-out (CURLE_OPERATION_TIMEDOUT).
+// The code of a request that saw no traffic within its time-out, or did not complete
+// within its deadline (CURLE_OPERATION_TIMEDOUT).
 inline constexpr long kTimedOutCode = 28;
 
 struct Cookie {
@@ -77,6 +78,9 @@ struct Request {
     std::string body;
     // Seconds without any traffic after which the request fails with kTimedOutCode.
     double timeout = 30.0;
+    // Seconds after which an attempt fails with kTimedOutCode even while traffic flows
+    // (a retry after a challenge starts a new attempt).
+    double deadline = 120.0;
     // A response body beyond this many bytes fails the request (bounds memory).
     std::size_t maxResponseBytes = 64u << 20;
 };

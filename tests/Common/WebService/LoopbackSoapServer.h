@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,9 @@ struct ServerResponse {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // When set, the answer goes out one byte at a time with this pause after each byte,
+    // until the client leaves or the server stops.
+    std::chrono::milliseconds trickle{0};
     void setXml(std::string xml) {
         headers.emplace_back("Content-Type", "text/xml; charset=utf-8");
         body = std::move(xml);
@@ -202,10 +206,12 @@ private:
         std::string out = "HTTP/1.1 " + std::to_string(res.status) + (res.status == 200 ? " OK" : " Status") + "\r\n";
         for (const auto& [n, v] : res.headers) out += n + ": " + v + "\r\n";
         out += "Content-Length: " + std::to_string(res.body.size()) + "\r\nConnection: close\r\n\r\n" + res.body;
-        for (std::size_t sent = 0; sent < out.size();) {
-            ssize_t n = ::send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+        for (std::size_t sent = 0; sent < out.size() && !stopping_;) {
+            const std::size_t piece = res.trickle.count() > 0 ? 1 : out.size() - sent;
+            ssize_t n = ::send(client, out.data() + sent, piece, MSG_NOSIGNAL);
             if (n <= 0) return;
             sent += static_cast<std::size_t>(n);
+            if (res.trickle.count() > 0) std::this_thread::sleep_for(res.trickle);
         }
         ::shutdown(client, SHUT_WR);
     }

@@ -153,8 +153,31 @@ TEST(PrintServiceSoapTransport, ASilentServerEndsTheCallWithTheTimeOut) {
     EXPECT_EQ(log.text(), "###ResponseError:\n" + response->error->describe() + "\n");
 }
 
-TEST(PrintServiceSoapTransport, TheTimeOutIsThirtySecondsUnlessConfigured) {
-    EXPECT_DOUBLE_EQ(PrintService::PrintServiceSoap("http://127.0.0.1:1")->defaultTimeout, 30.0);
+TEST(PrintServiceSoapTransport, ATricklingServerEndsTheCallAtTheDeadline) {
+    // One byte every 100 ms never lets the time-out expire; the deadline ends the call.
+    LoopbackSoapServer server([](auto&, auto& res, int) {
+        answerXml(res, kStackerAnswer);
+        res.trickle = std::chrono::milliseconds(100);
+    });
+    Settings::Scoped timeout("webservice.timeout", 5);
+    Settings::Scoped deadline("webservice.deadline", 0.5);
+    auto binding = PrintService::PrintServiceSoap(server.url());
+    const auto started = std::chrono::steady_clock::now();
+    auto response = callStackers(binding);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, http::kErrorDomain);
+    EXPECT_EQ(response->error->code, http::kTimedOutCode);
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::seconds(5)) << "ended by the deadline, not by the time-out";
+}
+
+TEST(PrintServiceSoapTransport, TheTimeOutIsThirtySecondsAndTheDeadlineFourTimesItUnlessConfigured) {
+    auto binding = PrintService::PrintServiceSoap("http://127.0.0.1:1");
+    EXPECT_DOUBLE_EQ(binding->defaultTimeout, 30.0);
+    EXPECT_DOUBLE_EQ(binding->defaultDeadline, 120.0);
+    Settings::Scoped timeout("webservice.timeout", 10);
+    EXPECT_DOUBLE_EQ(PrintService::PrintServiceSoap("http://127.0.0.1:1")->defaultDeadline, 40.0);
 }
 
 TEST(PrintServiceSoapTransport, SettingsOutOfRangeFallBackToTheDefaults) {
@@ -162,13 +185,15 @@ TEST(PrintServiceSoapTransport, SettingsOutOfRangeFallBackToTheDefaults) {
     for (const char* bad : {"1e300", "inf", "nan", "-1", "0", "thirty"}) {
         SCOPED_TRACE(bad);
         Settings::Scoped timeout("webservice.timeout", bad);
+        Settings::Scoped deadline("webservice.deadline", bad);
         Settings::Scoped limit("webservice.maxResponseBytes", bad);
         SystemLog::Capture log;
         auto binding = PrintService::PrintServiceSoap(server.url());
         EXPECT_DOUBLE_EQ(binding->defaultTimeout, 30.0);
+        EXPECT_DOUBLE_EQ(binding->defaultDeadline, 120.0);
         auto response = callStackers(binding);
         EXPECT_FALSE(response->error);
-        for (const char* name : {"webservice.timeout", "webservice.maxResponseBytes"})
+        for (const char* name : {"webservice.timeout", "webservice.deadline", "webservice.maxResponseBytes"})
             EXPECT_NE(log.text().find(std::string("setting ") + name + ": \"" + bad + "\""), std::string::npos) << name;
     }
 }

@@ -130,6 +130,7 @@ void PrintServiceSoapOperation::complete() {
 
 PrintServiceSoap::PrintServiceSoap(std::string address_) : address(std::move(address_)) {
     defaultTimeout = Settings::getNumber("webservice.timeout", defaultTimeout, kMinSeconds, kMaxSeconds);
+    defaultDeadline = Settings::getNumber("webservice.deadline", 4 * defaultTimeout, kMinSeconds, kMaxSeconds);
 }
 
 std::shared_ptr<PrintServiceSoap> PrintService::PrintServiceSoap(const std::string& address) {
@@ -154,6 +155,7 @@ std::shared_ptr<http::Connection> PrintServiceSoap::sendHTTPCallUsingBodySoapAct
     http::Request request;
     request.url = address;
     request.timeout = defaultTimeout;
+    request.deadline = defaultDeadline;
     if (cookies) request.headers = http::requestHeaderFieldsWithCookies(*cookies);
     request.headers.push_back({"User-Agent", kPrintServiceUserAgent});
     request.headers.push_back({"SOAPAction", soapAction});

@@ -145,6 +145,9 @@ public:
     // Seconds without traffic before a call fails: the setting "webservice.timeout"
     // when it is a number from kMinSeconds to kMaxSeconds, otherwise 30.
     double defaultTimeout = 30.0;
+    // Seconds an exchange may take in all, however steadily its answer trickles in: the
+    // setting "webservice.deadline" (same range), otherwise four times defaultTimeout.
+    double defaultDeadline = 120.0;
     static constexpr double kMinSeconds = 0.001;
     static constexpr double kMaxSeconds = 86400;
     std::optional<std::vector<http::Cookie>> cookies;
