@@ -56,6 +56,18 @@ std::string numberText(double d) {
     return buf;
 }
 
+// A value as the refusal line quotes it: control characters as '?', at most 64 bytes, so
+// that the line stays one line whatever the environment holds.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kMaxShown = 64;
+    std::string out(text.substr(0, kMaxShown));
+    for (char& c : out) {
+        if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    }
+    if (text.size() > kMaxShown) out += "...";
+    return "\"" + out + "\"";
+}
+
 }  // namespace
 
 Value get(std::string_view name) {
@@ -86,9 +98,9 @@ double getNumber(std::string_view name, double fallback, double min, double max)
         if (ec == std::errc() && end == text.data() + text.size()) number = d;
     }
     if (number && std::isfinite(*number) && *number >= min && *number <= max) return *number;
-    const std::string shown = v.isString() ? *v.string() : v.stringValue();
+    const std::string shown = quoted(v.isString() ? *v.string() : v.stringValue());
     if (fileCache().reported.insert(std::string(name) + "=" + shown).second) {
-        SystemLog::log("setting " + std::string(name) + ": \"" + shown + "\" is no number from " + numberText(min) +
+        SystemLog::log("setting " + std::string(name) + ": " + shown + " is no number from " + numberText(min) +
                        " to " + numberText(max) + "; " + numberText(fallback) + " is used");
     }
     return fallback;

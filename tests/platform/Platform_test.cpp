@@ -221,6 +221,14 @@ TEST(Settings, NumbersThatAreNoNumberOrOutOfRangeFallBackWithOneLine) {
         EXPECT_EQ(read(), c.expected);
         EXPECT_EQ(log.text(), c.expected == 7 ? refusal(c.text) : "") << "one line, however often it is read";
     }
+    {
+        // Whatever the value holds, the line stays one line of bounded length.
+        Settings::reset();
+        ::setenv("HALDEN_TEST_NUMBER", ("5\nforged line" + std::string(100, 'x')).c_str(), 1);
+        SystemLog::Capture log;
+        EXPECT_EQ(read(), 7);
+        EXPECT_EQ(log.text(), refusal("5?forged line" + std::string(51, 'x') + "..."));
+    }
     ::unsetenv("HALDEN_TEST_NUMBER");
 
     // Values set in the process and read from the settings file are checked alike.
