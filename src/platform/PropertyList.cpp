@@ -391,10 +391,12 @@ Scan scanBinary(std::string_view b, std::uint64_t budget) {
     return Scan::Accepted;
 }
 
-std::string overBudget(const Budget& budget) {
-    return "the property list would take more than " + std::to_string(budget.bytes) + " bytes (setting " +
-           std::string(budget.setting) + ")";
+// "N bytes (setting NAME)", the end of every refusal line.
+std::string limitText(const Budget& budget) {
+    return std::to_string(budget.bytes) + " bytes (setting " + std::string(budget.setting) + ")";
 }
+
+std::string overBudget(const Budget& budget) { return "the property list would take more than " + limitText(budget); }
 
 // Hands a refusal for the budget to *why, or to the system log when nobody asked.
 void refuse(std::string line, std::string* why) {
@@ -447,14 +449,13 @@ Value readFile(const std::string& path, std::string* why) { return readFile(path
 Value readFile(const std::string& path, const Budget& budget, std::string* why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Value();
-    const std::string tooLarge = path + ": the file is larger than " + std::to_string(budget.bytes) + " bytes (setting " +
-                                 std::string(budget.setting) + ")";
+    auto tooLarge = [&] { return path + ": the file is larger than " + limitText(budget); };
     // A regular file's size is known before reading; anything else is read up to the
     // first byte beyond the budget.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > budget.bytes) {
-        refuse(tooLarge, why);
+        refuse(tooLarge(), why);
         return Value();
     }
     std::string bytes;
@@ -463,7 +464,7 @@ Value readFile(const std::string& path, const Budget& budget, std::string* why) 
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > budget.bytes) {
-            refuse(tooLarge, why);
+            refuse(tooLarge(), why);
             return Value();
         }
     }
