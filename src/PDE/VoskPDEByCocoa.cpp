@@ -66,14 +66,6 @@ std::string uriHost(const std::string& uri) {
     return percentDecoded(authority.substr(0, authority.find(':')));
 }
 
-// The option keyword as the bridge stores it; nullopt for a value that carries none.
-std::optional<std::string> optionKeywordText(const Value& value) {
-    Value v = VoskPDEByCocoa::_stringFromBooleanIfNeed(value);
-    if (const std::string* s = v.string()) return *s;
-    if (v.isNumber()) return v.stringValue();
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::shared_ptr<VoskPDEByCocoa> VoskPDEByCocoa::createWithCallbackBundle(std::shared_ptr<PdeHost> callback,
@@ -274,6 +266,13 @@ void VoskPDEByCocoa::_setDefaults() {
 Value VoskPDEByCocoa::_stringFromBooleanIfNeed(const Value& value) {
     if (auto b = value.boolean()) return Value(*b ? "True" : "False");
     return value;
+}
+
+std::optional<std::string> VoskPDEByCocoa::optionKeywordText(const Value& value) {
+    Value v = _stringFromBooleanIfNeed(value);
+    if (const std::string* s = v.string()) return *s;
+    if (v.isNumber()) return v.stringValue();
+    return std::nullopt;
 }
 
 std::string VoskPDEByCocoa::customSettingsKey(const std::string& mainKeyword) {

@@ -225,6 +225,9 @@ public:
 
     // A boolean true becomes "True", false "False"; any other value passes unchanged.
     static Value _stringFromBooleanIfNeed(const Value& value);
+    // The option keyword a value stands for, as the bridge stores it: the text after
+    // _stringFromBooleanIfNeed, numbers as decimal text; nullopt for any other value.
+    static std::optional<std::string> optionKeywordText(const Value& value);
     // kCustomSettingsKeyPrefix + mainKeyword.
     static std::string customSettingsKey(const std::string& mainKeyword);
     // The escaping of custom settings values ("%" -> "%x25", "'" -> "%x27", "," -> "%x2C")

@@ -23,14 +23,6 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The text an option value is stored as; nullopt for a value that carries none.
-std::optional<std::string> storedText(const Value& value) {
-    Value v = VoskPDEByCocoa::_stringFromBooleanIfNeed(value);
-    if (const std::string* s = v.string()) return *s;
-    if (v.isNumber()) return v.stringValue();
-    return std::nullopt;
-}
-
 }  // namespace
 
 void VoskPDEByCocoa::logStopped(const char* operation, const std::exception& e) const {
@@ -163,7 +155,7 @@ bool VoskPDEByCocoa::runSave(bool fast) {
 }
 
 bool VoskPDEByCocoa::isSameValueForFastSave(const Value& oldValue, const Value& newValue) {
-    const std::optional<std::string> text = storedText(newValue);
+    const std::optional<std::string> text = optionKeywordText(newValue);
     if (!text) return false;
     if (const std::string* old = oldValue.string()) return equalsIgnoringCase(*old, *text);
     if (auto old = oldValue.boolean()) return equalsIgnoringCase(*old ? "True" : "False", *text);

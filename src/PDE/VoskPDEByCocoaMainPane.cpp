@@ -40,16 +40,8 @@ bool isTrue(const Value& value) {
     return s && *s == "True";
 }
 
-// The text of an option value; nullopt when it carries none.
-std::optional<std::string> textOf(const Value& value) {
-    Value v = VoskPDEByCocoa::_stringFromBooleanIfNeed(value);
-    if (const std::string* s = v.string()) return *s;
-    if (v.isNumber()) return v.stringValue();
-    return std::nullopt;
-}
-
 bool hasText(const Dict& dict, const char* key) {
-    auto text = textOf(dict[key]);
+    auto text = VoskPDEByCocoa::optionKeywordText(dict[key]);
     return text && !text->empty();
 }
 
@@ -206,7 +198,7 @@ void VoskPDEByCocoa::pushValue(const std::optional<std::string>& value, const st
 }
 
 void VoskPDEByCocoa::pushValue(const Dict& printOption, const std::string& key) {
-    pushValue(textOf(printOption[key]), key);
+    pushValue(VoskPDEByCocoa::optionKeywordText(printOption[key]), key);
 }
 
 std::optional<std::string> VoskPDEByCocoa::controlValue(const std::string& key) const {
@@ -289,8 +281,8 @@ int VoskPDEByCocoa::_restoreValuesToPane(const Dict& printOption) {
 
     // The host's own controls and the printer's input slot follow only the panel shown.
     if (_isMyPluginPDE) {
-        if (auto copies = textOf(printOption["NumCopies"])) setCopies(*copies);
-        if (auto slot = textOf(printOption["QVInputSlot"])) setQVInputSlot(*slot);
+        if (auto copies = VoskPDEByCocoa::optionKeywordText(printOption["NumCopies"])) setCopies(*copies);
+        if (auto slot = VoskPDEByCocoa::optionKeywordText(printOption["QVInputSlot"])) setQVInputSlot(*slot);
         pushValue(printOption, "NumCopies");
         pushValue(printOption, "QVInputSlot");
         if (_printOption) {
