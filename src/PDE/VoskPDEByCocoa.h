@@ -290,8 +290,9 @@ protected:
     void logStopped(const char* operation, const std::exception& e) const;
     void enableButtons(bool enabled);
     std::shared_ptr<PanePlugInMgr> manager() const { return optionMachinery_->panePlugInMgr(); }
-    // The main pane's declarative controls with their main keywords, in build order.
-    std::vector<std::pair<const char*, TeskUI::Ptr*>> mainPaneControls();
+    // The main pane's declarative controls by main keyword, in build order.
+    using ControlField = TeskUI::Ptr VoskPDEByCocoa::*;
+    static const std::vector<std::pair<const char*, ControlField>>& mainPaneControls();
     void loadPanelDescription();
     // A tray dialog in its mode, its controls registered with the control registry; null
     // when its window description does not load.

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "PDE/DetailedSettingsWinController.h"
 #include "PDE/VoskPDEByCocoa.h"
+#include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
-#include "PDE/DetailedSettingsWinController.h"
-#include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/SystemLog.h"
 #include "ui/Button.h"

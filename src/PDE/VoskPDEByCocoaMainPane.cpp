@@ -5,12 +5,12 @@
 //
 // The pane's controls are registered with the pane manager's control registry, so every
 // value is read and written by main keyword through the manager.
+#include "Common/Util/NotifyUnit.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
-#include "Common/Util/NotifyUnit.h"
 #include "panes/DeclarativePane.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
@@ -54,22 +54,24 @@ bool isBuilt(const TeskUI::Ptr& control) { return control && !control->mainKeywo
 
 // --- View and building -------------------------------------------------------------------
 
-std::vector<std::pair<const char*, TeskUI::Ptr*>> VoskPDEByCocoa::mainPaneControls() {
-    return {{"AutoTraySettingToBypass", &_tesk_AutoTraySettingToBypass},
-            {"DuplexMode", &_tesk_DuplexMode},
-            {"PagePrintOnCenter", &_tesk_PagePrintOnCenter},
-            {"ColorMode", &_tesk_ColorMode},
-            {"StapleMode_StapleMechanism", &_tesk_StapleMode_StapleMechanism},
-            {"Punch_PunchHoles", &_tesk_Punch_PunchHoles},
-            {"Fold", &_tesk_Fold},
-            {"OutputTray", &_tesk_OutputTray},
-            {"OffsetMode", &_tesk_OffsetMode},
-            {"QVInputSlot", &_tesk_QVInputSlot}};
+const std::vector<std::pair<const char*, VoskPDEByCocoa::ControlField>>& VoskPDEByCocoa::mainPaneControls() {
+    static const std::vector<std::pair<const char*, ControlField>> controls = {
+        {"AutoTraySettingToBypass", &VoskPDEByCocoa::_tesk_AutoTraySettingToBypass},
+        {"DuplexMode", &VoskPDEByCocoa::_tesk_DuplexMode},
+        {"PagePrintOnCenter", &VoskPDEByCocoa::_tesk_PagePrintOnCenter},
+        {"ColorMode", &VoskPDEByCocoa::_tesk_ColorMode},
+        {"StapleMode_StapleMechanism", &VoskPDEByCocoa::_tesk_StapleMode_StapleMechanism},
+        {"Punch_PunchHoles", &VoskPDEByCocoa::_tesk_Punch_PunchHoles},
+        {"Fold", &VoskPDEByCocoa::_tesk_Fold},
+        {"OutputTray", &VoskPDEByCocoa::_tesk_OutputTray},
+        {"OffsetMode", &VoskPDEByCocoa::_tesk_OffsetMode},
+        {"QVInputSlot", &VoskPDEByCocoa::_tesk_QVInputSlot}};
+    return controls;
 }
 
 TeskUI::Ptr VoskPDEByCocoa::mainPaneControl(const std::string& mainKeyword) const {
-    for (const auto& [key, control] : const_cast<VoskPDEByCocoa*>(this)->mainPaneControls()) {
-        if (mainKeyword == key) return *control;
+    for (const auto& [key, field] : mainPaneControls()) {
+        if (mainKeyword == key) return this->*field;
     }
     return nullptr;
 }
@@ -89,7 +91,7 @@ void VoskPDEByCocoa::registerOutletsAndActions() {
     registerOutlet("_revertToDefaultSettingsButton", _revertToDefaultSettingsButton);
     registerOutlet("_automaticPaperTraySelectionButton", _automaticPaperTraySelectionButton);
     registerOutlet("_bypassPaperTraySelectionButton", _bypassPaperTraySelectionButton);
-    for (const auto& [key, control] : mainPaneControls()) registerOutlet(std::string("_tesk_") + key, *control);
+    for (const auto& [key, field] : mainPaneControls()) registerOutlet(std::string("_tesk_") + key, this->*field);
 
     registerAction("clickedShowDetailedSettingsButton:", [this](const auto& s) { clickedShowDetailedSettingsButton(s); });
     registerAction("clickedRevertToDefaultSettings:", [this](const auto& s) { clickedRevertToDefaultSettings(s); });
@@ -156,9 +158,10 @@ void VoskPDEByCocoa::_buildUi() {
         mgr->setTeskUiToTeskMgr(control);
         return true;
     };
-    for (const auto& [key, control] : mainPaneControls()) {
-        const bool built = build(key, *control);
-        if (control != &_tesk_AutoTraySettingToBypass || !built || !_bypassPaperTraySelectionButton) continue;
+    for (const auto& [key, field] : mainPaneControls()) {
+        const bool built = build(key, this->*field);
+        if (field != &VoskPDEByCocoa::_tesk_AutoTraySettingToBypass || !built || !_bypassPaperTraySelectionButton)
+            continue;
         _bypassPaperTraySelectionButton->setTitle(localized("Bypass Tray..."));
         _bypassPaperTraySelectionButton->setHidden(false);
     }
