@@ -4,6 +4,10 @@
 // from other panels, and restores and saves that an exception stops.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "PDE/BundleStuffInPde.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
@@ -14,6 +18,7 @@
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
 #include "platform/MemoryHost.h"
+#include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -22,6 +27,7 @@
 #include "ui/TextField.h"
 
 using namespace halden;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -75,13 +81,14 @@ protected:
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
     }
-    std::shared_ptr<VoskPDEByCocoa> open(std::shared_ptr<PanelOptionMachinery> machinery = nullptr) {
+    std::shared_ptr<VoskPDEByCocoa> open(std::shared_ptr<PanelOptionMachinery> machinery = nullptr,
+                                         const std::string& bundle = kBundle) {
         SystemLog::Capture quiet;
-        return VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(kBundle), std::move(machinery));
+        return VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(bundle), std::move(machinery));
     }
     // Opens the panel, restores and shows it, as the print dialog does.
-    void openAndShow(std::shared_ptr<PanelOptionMachinery> machinery = nullptr) {
-        panel_ = open(std::move(machinery));
+    void openAndShow(std::shared_ptr<PanelOptionMachinery> machinery = nullptr, const std::string& bundle = kBundle) {
+        panel_ = open(std::move(machinery), bundle);
         SystemLog::Capture quiet;
         ASSERT_TRUE(panel_->restoreValuesAndReturnError());
         panel_->willShow();
@@ -301,6 +308,32 @@ TEST_F(SamplePanelTest, BypassTrayButtonIsEnabledOnlyWithoutBypassForAutomaticSe
         panel_.reset();
         PanePlugInMgr::releaseSharedInstance();
     }
+}
+
+TEST_F(SamplePanelTest, WithoutTheBypassDescriptionTheBypassTrayStaysOut) {
+    // A copy of the sample bundle whose UI description file lacks the bypass option.
+    const fs::path root = fs::temp_directory_path() / ("halden-no-bypass-" + std::to_string(::getpid()));
+    const fs::path copy = root / "Halden.plugin";
+    fs::create_directories(root);
+    fs::copy(kBundle, copy, fs::copy_options::recursive);
+    const std::string file = (copy / "Contents/Resources/UISetting.plist").string();
+    Value description = PropertyList::readFile(file);
+    ASSERT_TRUE(description.dict());
+    Dict entries = *description.dict();
+    ASSERT_TRUE(entries.remove("AutoTraySettingToBypass"));
+    ASSERT_TRUE(PropertyList::writeFile(file, Value(entries)));
+
+    setCustom("AutoTraySettingToBypass", "True");
+    openAndShow(nullptr, copy.string());
+    EXPECT_TRUE(panel_->bypassPaperTraySelectionButton()->isHidden());
+    EXPECT_TRUE(panel_->mainPaneControl("AutoTraySettingToBypass")->isHidden());
+    EXPECT_FALSE(panel_->printOption()->contains("AutoTraySettingToBypass"));
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_FALSE(panel_->printOption()->contains("AutoTraySettingToBypass"));
+    EXPECT_FALSE(host_->ppdChoices().contains("AutoTraySettingToBypass"));
+    panel_.reset();
+    PanePlugInMgr::releaseSharedInstance();
+    fs::remove_all(root);
 }
 
 TEST_F(SamplePanelTest, TrayButtonsRunTheirDialogAndCollectWhenItCloses) {
