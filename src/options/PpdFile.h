@@ -39,6 +39,16 @@ struct PpdCache;
 
 class PpdFileExt;
 
+// One pair of marked choices that a *UIConstraints line of the PPD forbids together: the
+// option and its marked choice, and the option and choice it conflicts with.
+struct PpdConflict {
+    std::string option;
+    std::string choice;
+    std::string with;
+    std::string withChoice;
+    bool operator==(const PpdConflict&) const = default;
+};
+
 class PpdFile {
 public:
     // UI types as the system numbers them (the PPD *OpenUI types).
@@ -87,6 +97,11 @@ public:
     // The marked choice of the option (boolean Value for boolean options, else the choice
     // keyword); none when nothing is marked or the option does not exist.
     Value findMarkedChoice(const std::string& mainKeyword) const;
+    // Every conflict of the current marking with the PPD's *UIConstraints, from one
+    // libcups conflict scan of the whole PPD: in the order of the constraint lines, a
+    // pair and its mirror line (B/A after A/B) reported once. Empty without a PPD or
+    // when libcups finds no conflict.
+    std::vector<PpdConflict> markedConflicts() const;
 
     // The encoding the PPD's strings are decoded in: ASCII without a PPD, otherwise chosen
     // from the PPD's language encoding and version when the PPD is attached.
