@@ -1,0 +1,409 @@
+// halden panel [--ppd FILE] [--bundle DIR] [--settings JOB.json] [--set KEY=VALUE ...]
+//              [--revert] [--detailed] [--answer yes|no|ok] [--summary]
+//
+// The main job: runs the panel the way a print dialog does. The panel bundle DIR is loaded
+// through its entry point; its panel is created on a host that holds the PPD FILE (default:
+// the bundle's sample printer) and the job's settings from JOB.json. The panel restores
+// its values and is shown; each --set is then a person's action on the control of KEY
+// wherever the engine registered it (main pane, tray dialog, option pane); with
+// --detailed the changes are made inside the Detailed Settings dialog, confirmed with OK.
+// --revert presses the Revert button after the changes. The panel then saves, and the job
+// is printed as
+//   {"ppd": {main keyword: marked choice}, "settings": {settings key: stored value},
+//    "alerts": [{"message", "informative", "buttons", "answer"}],
+//    "conflicts": [{"option", "choice", "with", "withChoice"}],
+//    "lp": "lp -o ... (the same job as options of lp)"}
+// and with --summary also "summary", the panel's settings summary (option title to choice
+// title) as an object. "ppd" holds every option of the PPD; "lp" names the choices that
+// differ from the PPD's defaults and every settings key. Password options are never
+// shown: their settings values print as null and stay out of "lp".
+//
+// JOB.json has the same shape ("ppd" and "settings"; other members are ignored), so the
+// output of a run is the input of the next, and a run without changes prints its input.
+// A null settings value (a password the output hid) is read as the empty text, a null
+// choice as an option without a marked choice. Alerts are answered with --answer: "yes"
+// and "ok" the first button, "no" the second (the first when there is only one).
+//
+// Exit 1 for a bundle, PPD or JOB.json that cannot be used, a KEY no control has, a
+// VALUE the control does not offer, a control a person could not use (disabled, hidden),
+// Detailed Settings refusing OK, or a restore or save that failed; exit 2 for a malformed
+// argument. The system log's lines reach stderr only with halden's --verbose.
+#include <cups/ppd.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Commands.h"
+#include "Common/Util/FileHelpers.h"
+#include "Common/Util/NotifyUnit.h"
+#include "PDE/VoskPDEByCocoa.h"
+#include "PDE/VoskPDEPlugIn.h"
+#include "controls/TeskUI.h"
+#include "options/PpdFile.h"
+#include "options/PrintOptionConverter.h"
+#include "panes/PanePlugInMgr.h"
+#include "platform/Bundle.h"
+#include "platform/MemoryHost.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Matrix.h"
+#include "ui/PopUpButton.h"
+#include "ui/Presenter.h"
+#include "ui/Window.h"
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace {
+
+using namespace halden;
+using cli::fail;
+using cli::shown;
+using json = nlohmann::ordered_json;
+
+struct PanelOptions {
+    std::string ppd;
+    std::string bundle;
+    std::string settings;
+    std::vector<std::string> sets;
+    bool revert = false;
+    bool detailed = false;
+    std::string answer = "yes";
+    bool summary = false;
+};
+
+// A change of the command line: the control's main keyword and the value to choose.
+struct Change {
+    std::string key;
+    std::string value;
+    std::string argument() const { return "--set " + shown(key + "=" + value); }
+};
+
+// --- The job's input ------------------------------------------------------------------
+
+// True for the settings key of an option that holds a password: its value never reaches
+// the output.
+bool isPasswordSettingsKey(const std::string& key) {
+    for (const char* password : PrintOptionConverter::kPasswordKeys) {
+        if (key == VoskPDEByCocoa::customSettingsKey(password)) return true;
+    }
+    return false;
+}
+
+struct JobInput {
+    std::vector<std::pair<std::string, std::string>> ppd;
+    Dict settings;
+};
+
+// A stored settings value as JSON, and back: texts, booleans and numbers.
+json settingsValueJson(const Value& value) {
+    if (auto* s = value.string()) return *s;
+    if (auto b = value.boolean()) return *b;
+    if (auto i = value.integer()) return *i;
+    if (auto d = value.real()) return *d;
+    return value.stringValue();
+}
+
+std::optional<Value> settingsValueFromJson(const json& value) {
+    if (value.is_string()) return Value(value.get<std::string>());
+    if (value.is_boolean()) return Value(value.get<bool>());
+    if (value.is_number_integer()) return Value(value.get<long long>());
+    if (value.is_number()) return Value(value.get<double>());
+    return std::nullopt;
+}
+
+JobInput readJob(const std::string& path) {
+    JobInput job;
+    if (path.empty()) return job;
+    cli::requireFile(path);
+    std::ifstream in(path, std::ios::binary);
+    json file = json::parse(in, nullptr, false);
+    if (file.is_discarded() || !file.is_object()) fail(shown(path), "not a JSON object");
+    if (file.contains("ppd")) {
+        const json& ppd = file["ppd"];
+        if (!ppd.is_object()) fail(shown(path), "\"ppd\" is no object of main keywords and choices");
+        for (const auto& [key, choice] : ppd.items()) {
+            if (choice.is_null()) continue;  // nothing marked
+            if (!choice.is_string()) fail(shown(path), "the choice of \"" + shown(key) + "\" is no text");
+            job.ppd.emplace_back(key, choice.get<std::string>());
+        }
+    }
+    if (file.contains("settings")) {
+        const json& settings = file["settings"];
+        if (!settings.is_object()) fail(shown(path), "\"settings\" is no object of keys and values");
+        for (const auto& [key, value] : settings.items()) {
+            auto stored = value.is_null() ? Value("") : settingsValueFromJson(value);
+            if (!stored) fail(shown(path), "the value of \"" + shown(key) + "\" is no text, number or boolean");
+            job.settings.set(key, *stored);
+        }
+    }
+    return job;
+}
+
+std::vector<Change> parseChanges(const std::vector<std::string>& sets) {
+    std::vector<Change> changes;
+    for (const auto& set : sets) {
+        auto eq = set.find('=');
+        if (eq == std::string::npos || eq == 0) cli::usageError("--set " + shown(set), "a change is KEY=VALUE");
+        changes.push_back({set.substr(0, eq), set.substr(eq + 1)});
+    }
+    return changes;
+}
+
+// The bundle's sample printer: the PPD its application information names.
+std::string samplePrinter(const std::shared_ptr<Bundle>& bundle) {
+    const std::string* name = bundle->objectForInfoDictionaryKey("CFBundleName").string();
+    Dict information = DictionaryNamed("miscellaneous", bundle).value_or(Dict());
+    const std::string* ppd = name ? information.get(*name)["ppdFileName"].string() : nullptr;
+    auto path = ppd ? bundle->pathForResource(*ppd, "") : std::nullopt;
+    if (!path) fail(shown(bundle->path()), "the bundle names no sample printer (give --ppd)");
+    return *path;
+}
+
+// Marks the job's PPD choices as the print dialog had them.
+void markJobChoices(ppd_file_t* ppd, const std::string& jobPath,
+                    const std::vector<std::pair<std::string, std::string>>& choices) {
+    for (const auto& [key, choice] : choices) {
+        ppd_option_t* option = ppdFindOption(ppd, key.c_str());
+        if (!option) fail(shown(jobPath), "the PPD has no option \"" + shown(key) + "\"");
+        if (!ppdFindChoice(option, choice.c_str())) {
+            fail(shown(jobPath), "\"" + shown(choice) + "\" is no choice of " + shown(key));
+        }
+        ppdMarkOption(ppd, key.c_str(), choice.c_str());
+    }
+}
+
+// --- Alerts ----------------------------------------------------------------------------
+
+// The widget layer's scripted presenter, answering every alert with the command line's
+// answer; what it showed stays recorded.
+class AnsweringPresenter : public ui::ScriptedPresenter {
+public:
+    explicit AnsweringPresenter(std::string answer) : answer_(std::move(answer)) {}
+    long runAlert(const std::shared_ptr<ui::Alert>& alert) override {
+        queueAnswer(*alert);
+        return ScriptedPresenter::runAlert(alert);
+    }
+    void beginAlertSheet(const std::shared_ptr<ui::Alert>& alert, const std::shared_ptr<ui::Window>& parent,
+                         std::function<void(long)> completion) override {
+        queueAnswer(*alert);
+        ScriptedPresenter::beginAlertSheet(alert, parent, std::move(completion));
+    }
+
+private:
+    void queueAnswer(const ui::Alert& alert) {
+        bool second = answer_ == "no" && alert.buttonTitles().size() > 1;
+        answerAlert(second ? ui::kAlertSecondButtonReturn : ui::kAlertFirstButtonReturn);
+    }
+    std::string answer_;
+};
+
+json alertsJson(const ui::ScriptedPresenter& presenter) {
+    json alerts = json::array();
+    for (const auto& alert : presenter.alerts()) {
+        alerts.push_back({{"message", alert.messageText},
+                          {"informative", alert.informativeText},
+                          {"buttons", alert.buttons},
+                          {"answer", alert.answer}});
+    }
+    return alerts;
+}
+
+// --- Changes as a person makes them -----------------------------------------------------
+
+// Chooses the change's value on the control of its keyword the way a person would: the
+// control's widget is set to show it and sends its action, which runs the engine's rules
+// for the keyword. Answers why it could not, or "" when it was made.
+std::string choose(const Change& change) {
+    TeskUI::Ptr control = PanePlugInMgr::sharedInstance()->teskMgr().firstControl(change.key);
+    if (!control) return "no control has this keyword";
+    if (control->isHidden() || !control->isEnabled()) return "the control cannot be used now (hidden or disabled)";
+    control->setStringValue(change.value);
+    if (control->getStringValue() != change.value) return "not a value the control offers";
+    if (const auto& popup = control->popupButtonControl()) {
+        popup->sendAction();
+    } else if (const auto& checkbox = control->checkboxControl()) {
+        checkbox->sendAction();
+    } else if (const auto& matrix = control->radioButtonMatrixControl()) {
+        matrix->sendAction();
+    } else {
+        NotifyUnit::postNotificationNameUserInfo(change.key, Dict{{"Paramater", Value(change.value)}});
+    }
+    return "";
+}
+
+void applyChanges(const std::vector<Change>& changes) {
+    for (const Change& change : changes) {
+        if (std::string why = choose(change); !why.empty()) fail(change.argument(), why);
+    }
+}
+
+// Opens Detailed Settings from the main pane, makes the changes inside it and presses OK.
+// Failures are kept until the dialog has closed, so that it ends through its own buttons.
+void applyChangesInDetailedSettings(VoskPDEByCocoa& panel, AnsweringPresenter& presenter,
+                                    const std::vector<Change>& changes) {
+    std::string what;
+    std::string why;
+    presenter.addModalRun({[&](ui::Window& window) {
+                               for (const Change& change : changes) {
+                                   why = choose(change);
+                                   if (why.empty()) continue;
+                                   what = change.argument();
+                                   ui::ScriptedPresenter::pressButton(window, "Cancel");
+                                   return;
+                               }
+                           },
+                           [](ui::Window& window) { ui::ScriptedPresenter::pressButton(window, "OK"); }});
+    std::size_t alertsBefore = presenter.alerts().size();
+    const auto& button = panel.showDetailedSettingsButton();
+    if (!button || !button->performClick()) fail("--detailed", "the Show Detailed Settings button cannot be pressed");
+    if (!why.empty()) fail(what, why);
+    if (presenter.pendingModalRuns() != 0) fail("--detailed", "the Detailed Settings dialog did not open");
+    if (!presenter.problems().empty()) {
+        std::string reason = "Detailed Settings did not accept the settings";
+        if (presenter.alerts().size() > alertsBefore) reason += ": " + presenter.alerts().back().messageText;
+        fail("--detailed", reason);
+    }
+}
+
+// --- The job's output -------------------------------------------------------------------
+
+json ppdJson(ppd_file_t* ppd) {
+    json out = json::object();
+    for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
+        const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
+        out[option->keyword] = marked ? json(marked->choice) : json(nullptr);
+    }
+    return out;
+}
+
+json settingsJson(const MemoryPrintSettings& settings) {
+    json out = json::object();
+    for (const auto& [key, value] : settings.values()) {
+        out[key] = isPasswordSettingsKey(key) ? json(nullptr) : settingsValueJson(value);
+    }
+    return out;
+}
+
+json conflictsJson(const std::vector<PpdConflict>& conflicts) {
+    json out = json::array();
+    for (const auto& c : conflicts) {
+        out.push_back({{"option", c.option}, {"choice", c.choice}, {"with", c.with}, {"withChoice", c.withChoice}});
+    }
+    return out;
+}
+
+// Any value as nested JSON: dictionaries as objects, arrays as arrays.
+json nestedJson(const Value& value) {
+    if (const Dict* dict = value.dict()) {
+        json out = json::object();
+        for (const auto& [key, entry] : *dict) out[key] = nestedJson(entry);
+        return out;
+    }
+    if (const Array* array = value.array()) {
+        json out = json::array();
+        for (const auto& entry : *array) out.push_back(nestedJson(entry));
+        return out;
+    }
+    if (value.isNone()) return nullptr;
+    return settingsValueJson(value);
+}
+
+// word as one shell word: as it is when it holds only characters no shell treats
+// specially, else in single quotes.
+std::string shellWord(const std::string& word) {
+    bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                         "0123456789_-.,:/=+@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
+    std::string line = "lp";
+    for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
+        const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
+        if (!marked || std::string_view(marked->choice) == option->defchoice) continue;
+        line += " -o " + shellWord(std::string(option->keyword) + "=" + marked->choice);
+    }
+    for (const auto& [key, value] : settings.values()) {
+        if (isPasswordSettingsKey(key)) continue;
+        line += " -o " + shellWord(key + "=" + value.stringValue());
+    }
+    return line;
+}
+
+// --- The run ----------------------------------------------------------------------------
+
+int runPanel(const PanelOptions& o) {
+    std::vector<Change> changes = parseChanges(o.sets);
+
+    auto bundle = cli::openBundle(o.bundle);
+    auto plugIn = std::dynamic_pointer_cast<VoskPDEPlugIn>(bundle->createPrincipalObject());
+    if (!plugIn) fail(shown(o.bundle), std::string("not a panel bundle (") + describe(bundle->load()) + ")");
+    plugIn->initWithBundle(bundle);
+
+    JobInput job = readJob(o.settings);
+    auto host = std::make_shared<MemoryHost>();
+    std::string ppdPath = o.ppd.empty() ? samplePrinter(bundle) : o.ppd;
+    if (!host->openPpdFile(ppdPath)) cli::openPpd(ppdPath);  // fails with the reason
+    markJobChoices(host->ppdFile(), o.settings, job.ppd);
+    for (const auto& [key, value] : job.settings) host->settings()->setValue(key, value, kPMUnlocked);
+    host->setChoiceMarking(true);
+    host->addHostControls();
+
+    auto presenter = std::make_shared<AnsweringPresenter>(o.answer);
+    ui::Application::shared().setPresenter(presenter);
+
+    std::shared_ptr<VoskPDEByCocoa> panel;
+    {
+        cli::OutputToSystemLog redirect(STDOUT_FILENO);
+        auto panels = plugIn->PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
+        if (panels && !panels->empty()) panel = panels->front();
+    }
+    if (!panel) fail(shown(o.bundle), "the bundle gives no panel");
+
+    if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
+    panel->willShow();
+    if (o.detailed) {
+        applyChangesInDetailedSettings(*panel, *presenter, changes);
+    } else {
+        applyChanges(changes);
+    }
+    if (o.revert) {
+        const auto& button = panel->revertToDefaultSettingsButton();
+        if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
+    }
+    if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
+
+    auto ppd = PpdFileExt::createWithPpdFile(host->ppdFile());
+    json out = {{"ppd", ppdJson(host->ppdFile())},
+                {"settings", settingsJson(*host->settings())},
+                {"alerts", alertsJson(*presenter)},
+                {"conflicts", conflictsJson(ppd->markedConflicts())},
+                {"lp", lpLine(host->ppdFile(), *host->settings())}};
+    if (o.summary) out["summary"] = nestedJson(panel->summaryInfo().value_or(Dict()));
+    std::cout << out.dump(2) << "\n";
+    return std::cout.flush() ? 0 : 1;
+}
+
+cli::Registrar panelCommand([](CLI::App& app) {
+    auto* cmd = app.add_subcommand("panel", "Run the panel on a job as a print dialog would and print the job");
+    static PanelOptions o;
+    cmd->add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
+    cli::addBundleOption(cmd, o.bundle, "the panel bundle");
+    cmd->add_option("--settings", o.settings, "the job: a JSON object {\"ppd\", \"settings\"} as this command prints");
+    cmd->add_option("--set", o.sets, "KEY=VALUE: choose VALUE on the control of KEY (repeatable, in order)");
+    cmd->add_flag("--revert", o.revert, "press the Revert button after the changes");
+    cmd->add_flag("--detailed", o.detailed, "make the changes inside Detailed Settings and confirm with OK");
+    cmd->add_option("--answer", o.answer, "how alerts are answered")->check(CLI::IsMember({"yes", "no", "ok"}));
+    cmd->add_flag("--summary", o.summary, "also print the settings summary");
+    cmd->callback([] { cli::exitWith(runPanel(o)); });
+});
+
+}  // namespace
