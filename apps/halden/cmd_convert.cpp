@@ -19,6 +19,7 @@
 #include <iterator>
 
 #include "Commands.h"
+#include "JsonValue.h"
 #include "Common/Util/EncDec.h"
 #include "PDE/BundleStuffInPde.h"
 #include "options/PrintOptionConverter.h"
@@ -32,23 +33,13 @@ using json = nlohmann::ordered_json;
 
 enum class Direction { ToInternal, ToCanonical, ToInputMgr, ToPpd };
 
-json toJson(const Value& value) {
-    if (auto* s = value.string()) return *s;
-    if (auto b = value.boolean()) return *b;
-    if (auto i = value.integer()) return *i;
-    if (auto d = value.real()) return *d;
-    return value.stringValue();
-}
-
 std::optional<Dict> dictFromJson(const json& in) {
     if (!in.is_object()) return std::nullopt;
     Dict dict;
     for (const auto& [key, value] : in.items()) {
-        if (value.is_string()) dict.set(key, Value(value.get<std::string>()));
-        else if (value.is_boolean()) dict.set(key, Value(value.get<bool>()));
-        else if (value.is_number_integer()) dict.set(key, Value(value.get<long long>()));
-        else if (value.is_number()) dict.set(key, Value(value.get<double>()));
-        else return std::nullopt;
+        auto scalar = scalarFromJson(value);
+        if (!scalar) return std::nullopt;
+        dict.set(key, std::move(*scalar));
     }
     return dict;
 }
@@ -113,7 +104,7 @@ int convert(Direction direction, const std::string& bundlePath) {
         unloadEncDec();
     }
     json out = json::object();
-    for (const auto& [key, value] : result) out[key] = toJson(value);
+    for (const auto& [key, value] : result) out[key] = scalarJson(value);
     std::cout << out.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }

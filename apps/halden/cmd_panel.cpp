@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "JsonValue.h"
 #include "Common/Util/FileHelpers.h"
 #include "Common/Util/NotifyUnit.h"
 #include "PDE/VoskPDEByCocoa.h"
@@ -99,23 +100,6 @@ struct JobInput {
     Dict settings;
 };
 
-// A stored settings value as JSON, and back: texts, booleans and numbers.
-json settingsValueJson(const Value& value) {
-    if (auto* s = value.string()) return *s;
-    if (auto b = value.boolean()) return *b;
-    if (auto i = value.integer()) return *i;
-    if (auto d = value.real()) return *d;
-    return value.stringValue();
-}
-
-std::optional<Value> settingsValueFromJson(const json& value) {
-    if (value.is_string()) return Value(value.get<std::string>());
-    if (value.is_boolean()) return Value(value.get<bool>());
-    if (value.is_number_integer()) return Value(value.get<long long>());
-    if (value.is_number()) return Value(value.get<double>());
-    return std::nullopt;
-}
-
 JobInput readJob(const std::string& path) {
     JobInput job;
     if (path.empty()) return job;
@@ -136,7 +120,7 @@ JobInput readJob(const std::string& path) {
         const json& settings = file["settings"];
         if (!settings.is_object()) fail(shown(path), "\"settings\" is no object of keys and values");
         for (const auto& [key, value] : settings.items()) {
-            auto stored = value.is_null() ? Value("") : settingsValueFromJson(value);
+            auto stored = value.is_null() ? Value("") : cli::scalarFromJson(value);
             if (!stored) fail(shown(path), "the value of \"" + shown(key) + "\" is no text, number or boolean");
             job.settings.set(key, *stored);
         }
@@ -284,7 +268,7 @@ json ppdJson(ppd_file_t* ppd) {
 json settingsJson(const MemoryPrintSettings& settings) {
     json out = json::object();
     for (const auto& [key, value] : settings.values()) {
-        out[key] = isPasswordSettingsKey(key) ? json(nullptr) : settingsValueJson(value);
+        out[key] = isPasswordSettingsKey(key) ? json(nullptr) : cli::scalarJson(value);
     }
     return out;
 }
@@ -310,7 +294,7 @@ json nestedJson(const Value& value) {
         return out;
     }
     if (value.isNone()) return nullptr;
-    return settingsValueJson(value);
+    return cli::scalarJson(value);
 }
 
 // word as one shell word: as it is when it holds only characters no shell treats
@@ -360,26 +344,30 @@ int runPanel(const PanelOptions& o) {
     auto presenter = std::make_shared<AnsweringPresenter>(o.answer);
     ui::Application::shared().setPresenter(presenter);
 
+    // The panel and the password encoder print some diagnostics themselves: while the
+    // panel runs they go to the system log, keeping standard output for the job.
     std::shared_ptr<VoskPDEByCocoa> panel;
+    std::optional<Dict> summary;
     {
         cli::OutputToSystemLog redirect(STDOUT_FILENO);
         auto panels = plugIn->PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
         if (panels && !panels->empty()) panel = panels->front();
-    }
-    if (!panel) fail(shown(o.bundle), "the bundle gives no panel");
+        if (!panel) fail(shown(o.bundle), "the bundle gives no panel");
 
-    if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
-    panel->willShow();
-    if (o.detailed) {
-        applyChangesInDetailedSettings(*panel, *presenter, changes);
-    } else {
-        applyChanges(changes);
+        if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
+        panel->willShow();
+        if (o.detailed) {
+            applyChangesInDetailedSettings(*panel, *presenter, changes);
+        } else {
+            applyChanges(changes);
+        }
+        if (o.revert) {
+            const auto& button = panel->revertToDefaultSettingsButton();
+            if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
+        }
+        if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
+        if (o.summary) summary = panel->summaryInfo();
     }
-    if (o.revert) {
-        const auto& button = panel->revertToDefaultSettingsButton();
-        if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
-    }
-    if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
 
     auto ppd = PpdFileExt::createWithPpdFile(host->ppdFile());
     json out = {{"ppd", ppdJson(host->ppdFile())},
@@ -387,7 +375,7 @@ int runPanel(const PanelOptions& o) {
                 {"alerts", alertsJson(*presenter)},
                 {"conflicts", conflictsJson(ppd->markedConflicts())},
                 {"lp", lpLine(host->ppdFile(), *host->settings())}};
-    if (o.summary) out["summary"] = nestedJson(panel->summaryInfo().value_or(Dict()));
+    if (o.summary) out["summary"] = nestedJson(summary.value_or(Dict()));
     std::cout << out.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }

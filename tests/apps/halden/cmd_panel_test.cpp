@@ -58,6 +58,17 @@ TEST(CmdPanel, ItsOutputReadBackIsReproducedExactly) {
     EXPECT_EQ(again.dump(2), first.dump(2));
 }
 
+TEST(CmdPanel, PasswordsNeverReachTheOutput) {
+    const std::string key = "orvnet.print.PrintSettingsTicket.SecPrintPassword";
+    JobFile job(R"({"settings": {")" + key + R"(": "c2VjcmV0LXN0b3JlZA"}})");
+    CliRun run = runPanel(job.argument());
+    json out = parsed(run);
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(out["settings"][key].is_null()) << out["settings"][key];
+    EXPECT_EQ(run.out.find("c2VjcmV0"), std::string::npos);
+    EXPECT_EQ(out["lp"].get<std::string>().find("SecPrintPassword"), std::string::npos);
+}
+
 TEST(CmdPanel, ChangesAnsweredAndTheirConflicts) {
     struct Case {
         const char* name;

@@ -1,0 +1,31 @@
+// Plain values of the property-list model as JSON and back, for the commands that print
+// option dictionaries or read them.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/Value.h"
+
+namespace halden::cli {
+
+// A text, boolean or number as its JSON value; any other value as its text.
+inline nlohmann::ordered_json scalarJson(const Value& value) {
+    if (auto* s = value.string()) return *s;
+    if (auto b = value.boolean()) return *b;
+    if (auto i = value.integer()) return *i;
+    if (auto d = value.real()) return *d;
+    return value.stringValue();
+}
+
+// A JSON text, boolean or number as a value; nullopt for anything else.
+inline std::optional<Value> scalarFromJson(const nlohmann::ordered_json& value) {
+    if (value.is_string()) return Value(value.get<std::string>());
+    if (value.is_boolean()) return Value(value.get<bool>());
+    if (value.is_number_integer()) return Value(value.get<long long>());
+    if (value.is_number()) return Value(value.get<double>());
+    return std::nullopt;
+}
+
+}  // namespace halden::cli
