@@ -124,13 +124,13 @@ int tree(const TreeOptions& o) {
     json top = viewJson(*control);
     top["controlHeight"] = control->getControlHeight();
     auto value = control->getStringValue();
-    if (control->controlType().rfind("SecureTextField", 0) == 0) {
+    if (halden::isSecureKind(control->controlKind())) {
         top["value"] = nullptr;
         top["valueLength"] = value ? halden::ui::utf16Length(*value) : 0;
     } else {
         top["value"] = value ? json(*value) : json(nullptr);
     }
-    if (control->controlType() == "TextField_number" && control->teskField()) {
+    if (control->controlKind() == halden::ControlKind::TextFieldNumber && control->teskField()) {
         top["unitCode"] = control->teskField()->unitCode();
         top["increment"] = control->stepperControl() ? json(control->stepperControl()->increment()) : json(nullptr);
     }

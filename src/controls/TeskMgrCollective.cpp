@@ -23,11 +23,11 @@ private:
 
 void TeskMgr::setSettings(const Dict& settings) {
     Collective collective(isCollectiveChange_);
-    // 2. Every value first, so each check sees the whole new set.
+    // Every value first, so each check sees the whole new set.
     for (const auto& [key, value] : settings) {
         if (auto text = teskRuleText(value)) setStringValueValue(key, *text);
     }
-    // 3. Then each key's rules, with dialogs but without the question for any change.
+    // Then each key's rules, with dialogs but without the question for any change.
     for (const auto& [key, value] : settings) {
         if (value.isNone()) continue;
         _validateMainKeywordOptionKeyword(key, std::nullopt);

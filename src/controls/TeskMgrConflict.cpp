@@ -9,18 +9,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "controls/RulePattern.h"
 #include "controls/TeskMgr.h"
 
 namespace halden {
 namespace {
 
-constexpr std::string_view kLess = "__LESS__:";
-constexpr std::string_view kGreater = "__GREATER__:";
-constexpr std::string_view kAll = "__ALL__";
 // Nesting of AND chains followed at most; deeper nodes find nothing.
 constexpr int kMaxNodeDepth = 64;
-
-bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // A decimal text read as the platform reads it: leading blanks, an optional sign, digits
 // with an optional fraction and exponent; anything else reads as 0.
@@ -107,23 +103,20 @@ void addRestoreValue(ConflictInfo& info, const std::string& key, const Value& va
 
 long TeskMgr::conflictedTypeValue(const std::string& pattern, const std::optional<std::string>& value) {
     if (!value) return kConflictMatchNone;
-    if (startsWith(pattern, kLess)) {
-        if (*value == kAll) return kConflictMatchNone;
-        return decimalValue(*value) < decimalValue(pattern.substr(kLess.size())) ? kConflictMatchLess
-                                                                                : kConflictMatchNone;
+    RulePattern p = RulePattern::parse(pattern);
+    if (p.isThreshold() && *value == kRulePatternAll) return kConflictMatchNone;
+    switch (p.form) {
+        case RulePattern::Form::Less:
+            return decimalValue(*value) < decimalValue(p.threshold) ? kConflictMatchLess : kConflictMatchNone;
+        case RulePattern::Form::Greater:
+            return decimalValue(*value) > decimalValue(p.threshold) ? kConflictMatchGreater : kConflictMatchNone;
+        default:
+            return pattern == *value ? kConflictMatchEqual : kConflictMatchNone;
     }
-    if (startsWith(pattern, kGreater)) {
-        if (*value == kAll) return kConflictMatchNone;
-        return decimalValue(*value) > decimalValue(pattern.substr(kGreater.size())) ? kConflictMatchGreater
-                                                                                   : kConflictMatchNone;
-    }
-    return pattern == *value ? kConflictMatchEqual : kConflictMatchNone;
 }
 
 std::string TeskMgr::conflictedValueValue(const std::string& pattern, const std::optional<std::string>&) {
-    if (startsWith(pattern, kLess)) return pattern.substr(kLess.size());
-    if (startsWith(pattern, kGreater)) return pattern.substr(kGreater.size());
-    return "";
+    return RulePattern::parse(pattern).threshold;
 }
 
 std::optional<ConflictInfo> TeskMgr::conflictInfoValue(const std::string& key, const std::string& value) const {
@@ -142,7 +135,7 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
     if (depth > kMaxNodeDepth) return std::nullopt;
     std::optional<ConflictInfo> result;
     for (const auto& [key, entry] : node) {
-        // 1-2. The other control's value against the patterns of its entry.
+        // The other control's value against the patterns of its entry.
         auto other = firstControl(key);
         const Dict* patterns = entry.dict();
         if (!other || !patterns) continue;
@@ -152,7 +145,7 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
         const Dict& b = *branch->dict();
 
         if (const Value* restore = b.find("restore")) {
-            // 3. A conflict with the values to restore (a restore that names no value
+            // A conflict with the values to restore (a restore that names no value
             //    is no rule).
             if (!restore->dict() && !teskRuleText(*restore)) continue;
             if (!result) result = emptyInfo(kindSelf, thresholdSelf);
@@ -162,7 +155,7 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
                 addRestoreValue(*result, key, *restore);
             }
         } else {
-            // 4. An AND chain: the nested node must find a conflict too.
+            // An AND chain: the nested node must find a conflict too.
             auto sub = findConflictInfo(b, kindSelf, thresholdSelf, depth + 1);
             if (!sub) continue;
             if (!result) {
@@ -174,7 +167,7 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
                 for (const auto& k : sub->restoreKeyList) addRestore(*result, k, sub->restoreDict[k]);
             }
         }
-        // 5. This key is in conflict.
+        // This key is in conflict.
         addConflicted(*result, key, kind, threshold);
     }
     return result;
@@ -186,7 +179,7 @@ std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& no
     if (depth > kMaxNodeDepth) return std::nullopt;
     for (const auto& [key, entry] : node) {
         if (isTitleOrMessage(key)) continue;
-        // 1. The first pattern of the other control's entry that matches its value.
+        // The first pattern of the other control's entry that matches its value.
         auto other = firstControl(key);
         const Dict* patterns = entry.dict();
         if (!other || !patterns) continue;
@@ -195,7 +188,7 @@ std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& no
         if (!branch || !branch->dict()) continue;
         const Dict& b = *branch->dict();
 
-        // 2. A leaf (nothing but "title" and "message") ends the chain.
+        // A leaf (nothing but "title" and "message") ends the chain.
         bool leaf = std::all_of(b.begin(), b.end(), [](const Dict::Entry& e) { return isTitleOrMessage(e.first); });
         std::optional<ConflictInfo> result;
         if (leaf) {
@@ -206,12 +199,12 @@ std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& no
             result = findUnrestorableConflictInfo(b, kindSelf, thresholdSelf, depth + 1);
             if (!result) continue;
         }
-        // 3. Texts of the outer levels win.
+        // Texts of the outer levels win.
         if (auto t = patterns->getString("title")) result->title = t;
         if (auto m = patterns->getString("message")) result->message = m;
         if (auto t = node.getString("title")) result->title = t;
         if (auto m = node.getString("message")) result->message = m;
-        // 4. The first key in conflict decides.
+        // The first key in conflict decides.
         addConflicted(*result, key, kind, threshold);
         return result;
     }

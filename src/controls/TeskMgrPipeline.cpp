@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Common/Util/NotifyUnit.h"
+#include "controls/RulePattern.h"
 #include "controls/TeskMgr.h"
 #include "platform/Format.h"
 #include "platform/Settings.h"
@@ -20,7 +21,7 @@
 namespace halden {
 namespace {
 
-const std::string kAll = "__ALL__";
+const std::string kAll(kRulePatternAll);
 const std::string kCannotSetAtTheSameTime = "The following properties cannot be set at the same time.\r[%@]:[%@]\r";
 const std::string kLine = "[%@]:[%@]\r";
 const std::string kOwnLine = "\r[%@]:[%@]\r";
@@ -93,12 +94,12 @@ void TeskMgr::runPipeline(const std::string& key, const std::optional<std::strin
         ~Leave() { m->leaveCascade(); }
     } leave{this};
 
-    // 1. The new value.
+    // Store and show the new value.
     auto c = firstControl(key);
     if (c && value) c->setStringValue(value);
     NotificationNames names;
 
-    // 2-4. Checks, conditions, hiding, cooperation.
+    // The conflict checks, then conditions, hiding and cooperation.
     bool ok = validateUnrestorableConflictNotificationNames(key, names);
     if (ok) {
         ok = validateAfterChangeNotificationNames(key, names);
@@ -125,7 +126,7 @@ void TeskMgr::runPipeline(const std::string& key, const std::optional<std::strin
         conditionSettingNotificationNames(key, names);
     }
 
-    // 5-6. The touched keywords, then the end of this change.
+    // Post the touched keywords, then the end of this change.
     postNames(names);
     if (ok) {
         NotifyUnit::postNotificationNameUserInfo(
@@ -177,7 +178,7 @@ std::string TeskMgr::restoreLines(const ConflictInfo& info) const {
     return out;
 }
 
-// --- Step 5: conflicts that undo the change ----------------------------------------------
+// --- Conflicts that undo the change -----------------------------------------------------
 
 bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& key, NotificationNames&) {
     auto c = firstControl(key);
@@ -188,7 +189,7 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
     if (old && *old == *v) return false;
     if (!old) old = c->getDefault();
 
-    // 2-3. The first pattern whose node finds a conflict; the table's texts win.
+    // The first pattern whose node finds a conflict; the table's texts win.
     const Dict& table = c->getUnrestorableConflictDictionary();
     std::optional<ConflictInfo> info;
     for (const auto& [pattern, node] : table) {
@@ -202,7 +203,7 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
     if (auto t = table.getString("title")) info->title = t;
     if (auto m = table.getString("message")) info->message = m;
 
-    // 4. The message.
+    // The message that tells of the conflict.
     std::string own = localized(c->mainKeywordText());
     std::string ownValue = valueText(c, info->conflictedTypeSelf, info->conflictedValueSelf);
     std::string message;
@@ -222,13 +223,13 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
         message += "\r" + localized("選択を無効にして、以下の設定に戻します。") + format(localized(kOwnLine), {own, oldText});
     }
 
-    // 5-6. Tell, then undo.
+    // Tell of the conflict, then undo the change.
     _alertDialogMessageButton1Button2(message, localized("OK"), std::nullopt);
     setStringValueValue(key, old);
     return false;
 }
 
-// --- Step 6: conflicts resolved by changing other settings -------------------------------
+// --- Conflicts resolved by changing other settings --------------------------------------
 
 bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, NotificationNames& names) {
     auto c = firstControl(key);
@@ -238,7 +239,7 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     std::optional<std::string> old = c->getOldValue();
     if (old && *old == *v) return false;
 
-    // 2. The user-ID control follows a "Login" choice; what it held comes back when the
+    // The user-ID control follows a "Login" choice; what it held comes back when the
     //    change is refused below.
     TeskUI::Ptr user;
     std::optional<std::string> typedUserId;
@@ -251,7 +252,7 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     }
     if (!old) old = c->getDefault();
 
-    // 4-5. The question for any change, else the conflict of this value.
+    // The question for any change, else the conflict of this value.
     std::optional<ConflictInfo> info;
     std::string message;
     if (!isCollectiveChange_) {
@@ -269,7 +270,7 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     }
     message += restoreLines(*info);
 
-    // 7-10. Ask and apply the answer.
+    // Ask, then apply the answer.
     long answer = _alertDialogMessageButton1Button2(message, localized("Yes"), localized("No"));
     if (answer == ui::kAlertFirstButtonReturn) {
         applyRestore(*info, names);
@@ -292,7 +293,7 @@ void TeskMgr::applyRestore(const ConflictInfo& info, NotificationNames& names) {
     }
 }
 
-// --- Step 7: conditions ------------------------------------------------------------------
+// --- Conditions -------------------------------------------------------------------------
 
 void TeskMgr::conditionSettingNotificationNames(const std::string& key, NotificationNames& names) {
     auto c = firstControl(key);
@@ -300,7 +301,7 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
     auto v = c->getStringValue();
     if (!v) return;
 
-    // 1. Logical sum: enabled while any control naming the target enables it.
+    // Logical sum: enabled while any control naming the target enables it.
     if (const Dict* sum = c->getLogicalSumConditionDictionary()[*v].dict()) {
         for (const auto& [k, flag] : *sum) {
             bool on = flag.boolean().value_or(false);
@@ -311,7 +312,7 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
         }
     }
 
-    // 2. Conditions: each disables through its own keyword, so a target disabled by
+    // Conditions: each disables through its own keyword, so a target disabled by
     //    several comes back only when all allow it.
     const Dict& conditions = c->getConditionDictionary();
     if (conditions.empty()) return;
@@ -336,13 +337,13 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
             }
         }
     }
-    // 3. The targets are announced only by an enabled control.
+    // The targets are announced only by an enabled control.
     if (enabled) {
         for (const auto& [k, rule] : *rules) names.add(k);
     }
 }
 
-// --- Step 8: forced values ---------------------------------------------------------------
+// --- Forced values ----------------------------------------------------------------------
 
 void TeskMgr::cooperateNotificationNames(const std::string& key, NotificationNames& names) {
     cooperateWithTable(key, names, false);

@@ -3,13 +3,16 @@
 // from a control description, holds the option keyword chosen for one PPD main keyword
 // and reads and writes it as a string.
 //
-// The class is spread over three files by concern:
-//   TeskUIValues.cpp   - the description and its keys, the UI description file, values
-//                        (reading, writing, defaults, option texts), the shared print
-//                        option snapshot;
-//   TeskUIBuild.cpp    - building and layout, the height, enabling, hiding, icons and
-//                        the pop-up item lists;
-//   TeskUIActions.cpp  - the actions of the sub-controls and what each announces.
+// The description is read once, when it is set, into a ControlDescription; the class is
+// spread over files by concern:
+//   TeskUIValues.cpp      - the description, the UI description file, values (reading,
+//                           writing, defaults, option texts), the shared print option
+//                           snapshot;
+//   TeskUIBuild.cpp       - building the tree, the height, labels and icons;
+//   TeskUIBuildKinds.cpp  - the construction of each kind of control;
+//   TeskUIEnabling.cpp    - enabling and hiding;
+//   TeskUIPopupLists.cpp  - the pop-up item lists set from outside;
+//   TeskUIActions.cpp     - the actions of the sub-controls and what each announces.
 //
 // Every announcement goes through NotifyUnit under the main keyword (the pop-up under
 // its co-keyword when it has one), which is how the constraint engine observes the
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ControlDescription.h"
 #include "platform/Value.h"
 #include "ui/Control.h"
 #include "ui/TextField.h"
@@ -59,6 +63,8 @@ public:
     void setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle);
     void setControlDictionary(const Dict& description);
     const Dict& controlDictionary() const { return control_dictionary; }
+    // The description read into typed values when it was set.
+    const ControlDescription& description() const { return desc_; }
     const std::shared_ptr<Bundle>& bundle() const { return bundle_; }
     void setBundle(std::shared_ptr<Bundle> bundle) { bundle_ = std::move(bundle); }
 
@@ -90,6 +96,8 @@ public:
     const std::string& maincoKeyword() const { return teskcokeyword; }
     const std::string& mainKeywordText() const { return keyword_text; }
     const std::string& controlType() const { return control_type; }
+    // The kind of the control as last built (None before a build).
+    ControlKind controlKind() const { return kind_; }
     const std::vector<Ptr>& childControls() const { return child_controls; }
     bool getSpreadValue() const { return isEnableSpread; }
     const std::vector<std::shared_ptr<ui::DatePicker>>& getDatePickers() const { return datePickers; }
@@ -171,7 +179,7 @@ public:
     static Date datePickerDictionaryValueToDate(const std::string& value);
     static std::string datePickerDictionaryValueToStringValue(const std::string& value);
 
-    // --- Construction, layout, enabling (TeskUIBuild.cpp) ------------------------------
+    // --- Construction, layout, enabling (TeskUIBuild*.cpp, TeskUIEnabling.cpp) ----------
 
     double getControlHeight() const;
     static unsigned getLineCount(const std::optional<std::string>& text);
@@ -230,14 +238,14 @@ private:
     std::shared_ptr<ui::Control> firstSubControl() const;
     void selectRadioRow(long row);
     void postChange(const std::string& name, bool withParameter);
-    bool descFlag(const char* key) const;
-    std::optional<std::string> descText(const char* key) const;
+    void takeDescription(const Dict& description);
     const Value* choiceAt(std::size_t index) const;
     std::optional<std::string> itemChoice(long index) const;
     std::shared_ptr<TeskUI> self();
 
     // Fields of the control (the description's copies and state).
     std::string control_type;
+    ControlKind kind_ = ControlKind::None;
     std::string teskkeyword;
     std::string teskcokeyword;
     std::string keyword_text;
@@ -251,6 +259,7 @@ private:
     std::optional<std::string> value_;
     std::optional<std::string> old_value;
     Dict control_dictionary;
+    ControlDescription desc_;
     Dict condition_dictionary;
     Dict logical_sum_condition_dictionary;
     Dict cooperation_dictionary;

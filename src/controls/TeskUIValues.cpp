@@ -24,7 +24,6 @@ namespace halden {
 
 using tesk::choiceOf;
 using tesk::choiceTextOf;
-using tesk::isTextType;
 using tesk::textOf;
 
 namespace {
@@ -58,16 +57,17 @@ TeskUI::Ptr TeskUI::create(ui::Rect frame) {
 
 std::shared_ptr<TeskUI> TeskUI::self() { return std::static_pointer_cast<TeskUI>(shared_from_this()); }
 
-void TeskUI::setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle) {
+void TeskUI::takeDescription(const Dict& description) {
     control_dictionary = description;
+    desc_ = ControlDescription::read(description);
+}
+
+void TeskUI::setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle) {
+    takeDescription(description);
     bundle_ = std::move(bundle);
 }
 
-void TeskUI::setControlDictionary(const Dict& description) { control_dictionary = description; }
-
-bool TeskUI::descFlag(const char* key) const { return tesk::flagOf(control_dictionary[key]); }
-
-std::optional<std::string> TeskUI::descText(const char* key) const { return textOf(control_dictionary[key]); }
+void TeskUI::setControlDictionary(const Dict& description) { takeDescription(description); }
 
 const Value* TeskUI::choiceAt(std::size_t index) const {
     if (index >= theArray.size()) return nullptr;
@@ -81,13 +81,10 @@ std::string TeskUI::localized(const std::string& key) const {
 
 TeskField* TeskUI::teskField() const { return dynamic_cast<TeskField*>(text.get()); }
 
-std::optional<std::string> TeskUI::minValue() const { return descText("min"); }
-std::optional<std::string> TeskUI::maxValue() const { return descText("max"); }
+std::optional<std::string> TeskUI::minValue() const { return desc_.min; }
+std::optional<std::string> TeskUI::maxValue() const { return desc_.max; }
 
-long TeskUI::getChoicesCount() const {
-    const Array* choices = control_dictionary["choices"].array();
-    return choices ? static_cast<long>(choices->size()) : -1;
-}
+long TeskUI::getChoicesCount() const { return desc_.hasChoices ? static_cast<long>(desc_.choices.size()) : -1; }
 
 TeskUI::Ptr TeskUI::getChildTeskUI(const std::string& keyword) const {
     for (const auto& child : child_controls) {
@@ -148,20 +145,19 @@ std::optional<std::string> TeskUI::itemChoice(long index) const {
 }
 
 std::optional<std::string> TeskUI::getStringValue() {
-    const std::string& type = control_type;
-    if (isTextType(type)) {
+    if (isTextKind(kind_)) {
         if (text) value_ = text->stringValue();
-    } else if (type == "CheckBox") {
+    } else if (kind_ == ControlKind::CheckBox) {
         int state = checkBoxState();
         const Value* entry = state == 1 ? choiceAt(0) : state == 0 ? choiceAt(1) : nullptr;
         if (entry) {
             if (auto c = choiceOf(*entry)) value_ = *c;
         }
-    } else if (type == "PopupButton") {
+    } else if (kind_ == ControlKind::PopupButton) {
         if (popupButton) {
             if (auto c = itemChoice(popupButton->indexOfSelectedItem())) value_ = *c;
         }
-    } else if (type == "RadioButton") {
+    } else if (kind_ == ControlKind::RadioButton) {
         if (radioButtonMatrix) {
             const auto& cells = radioButtonMatrix->cells();
             for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -171,7 +167,7 @@ std::optional<std::string> TeskUI::getStringValue() {
                 if (auto c = choiceOf(*entry)) value_ = *c;
             }
         }
-    } else if (type == "Slider") {
+    } else if (kind_ == ControlKind::Slider) {
         if (slider) {
             if (options_key.empty()) {
                 value_ = tesk::shortestText(slider->doubleValue());
@@ -182,7 +178,7 @@ std::optional<std::string> TeskUI::getStringValue() {
                 }
             }
         }
-    } else if (type == "DatePicker") {
+    } else if (kind_ == ControlKind::DatePicker) {
         if (!datePickers.empty()) {
             double seconds = std::trunc(datePickers.front()->dateValue().secondsSince1970);
             char buf[32];
@@ -195,12 +191,11 @@ std::optional<std::string> TeskUI::getStringValue() {
 
 void TeskUI::setStringValue(const std::optional<std::string>& v) {
     if (v) value_ = *v;
-    if (v && control_dictionary.contains("other_controls_enable_choice")) {
-        bool enable = textOf(control_dictionary["other_controls_enable_choice"]) == *v;
+    if (v && desc_.hasEnableChoice) {
+        bool enable = desc_.enableChoice == *v;
         for (const auto& child : child_controls) child->setEnabled(enable);
     }
-    const std::string& type = control_type;
-    if (type == "TextField_number") {
+    if (kind_ == ControlKind::TextFieldNumber) {
         if (!text || !value_) return;
         std::string shown = text->stringValue();
         if (decimalTail(shown) == decimalTail(*value_)) {
@@ -211,9 +206,9 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
             text->setStringValue(*value_);
         }
         if (stepper) stepper->setDoubleValue(tesk::leadingNumber(text->stringValue()));
-    } else if (isTextType(type)) {
+    } else if (isTextKind(kind_)) {
         if (text && value_) text->setStringValue(*value_);
-    } else if (tesk::startsWith(type, "CheckBox")) {
+    } else if (isCheckBoxFamily(kind_)) {
         if (!v) return;
         const Value* first = choiceAt(0);
         const Value* second = choiceAt(1);
@@ -222,7 +217,7 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
         } else if (second && choiceOf(*second) == *v) {
             setCheckBoxState(false);
         }
-    } else if (type == "PopupButton") {
+    } else if (kind_ == ControlKind::PopupButton) {
         if (!popupButton) return;
         bool matched = false;
         for (long i = 0; i < popupButton->numberOfItems(); ++i) {
@@ -236,7 +231,7 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
         } else {
             unsportValue = value_;
         }
-    } else if (type == "RadioButton") {
+    } else if (kind_ == ControlKind::RadioButton) {
         if (!radioButtonMatrix) return;
         long matchedRow = -1;
         const auto& cells = radioButtonMatrix->cells();
@@ -262,7 +257,7 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
                 control->selectRadioRow(matchedRow);
             },
             {RunLoop::kModalPanelMode});
-    } else if (type == "Slider") {
+    } else if (kind_ == ControlKind::Slider) {
         if (!v || !slider) return;
         if (options_key.empty()) slider->setDoubleValue(tesk::leadingNumber(*v));
         for (std::size_t i = 0; i < options_key.size(); ++i) {
@@ -271,7 +266,7 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
                 break;
             }
         }
-    } else if (type == "DatePicker") {
+    } else if (kind_ == ControlKind::DatePicker) {
         if (!v) return;
         Date date{tesk::leadingNumber(*v)};
         for (const auto& picker : datePickers) picker->setDateValue(date);
@@ -300,18 +295,16 @@ void TeskUI::updateValueFont(const std::string& s) {
 }
 
 void TeskUI::setDoubleValue(double number) {
-    if (!isTextType(control_type)) return;
+    if (!isTextKind(kind_)) return;
     TeskField* field = teskField();
     std::string shown = field ? field->formatted(number) : tesk::shortestText(number);
     setStringValue(shown);
 }
 
 std::optional<std::string> TeskUI::getDefault() const {
-    const Value& def = control_dictionary.contains("defchoice") ? control_dictionary["defchoice"]
-                                                                 : control_dictionary["default"];
-    auto text = textOf(def);
+    const auto& text = desc_.defaultText;
     if (!text || text->empty()) return std::nullopt;
-    if (control_type == "DatePicker") return datePickerDictionaryValueToStringValue(*text);
+    if (kind_ == ControlKind::DatePicker) return datePickerDictionaryValueToStringValue(*text);
     return text;
 }
 
@@ -323,12 +316,12 @@ void TeskUI::setDefault() {
 void TeskUI::updateOldValue() { old_value = getStringValue(); }
 
 std::optional<std::string> TeskUI::getOptionText(const std::string& keyword) const {
-    if (control_type == "CheckBox") {
+    if (kind_ == ControlKind::CheckBox) {
         const Value* entry = choiceAt(keyword == "True" ? 0 : 1);
         return entry ? choiceTextOf(*entry) : std::nullopt;
     }
-    bool popup = control_type == "PopupButton";
-    if (!popup && control_type != "RadioButton") return std::nullopt;
+    bool popup = kind_ == ControlKind::PopupButton;
+    if (!popup && kind_ != ControlKind::RadioButton) return std::nullopt;
     std::optional<std::string> found;
     for (const auto& entry : theArray) {
         if (choiceOf(entry) != keyword) continue;
@@ -339,20 +332,20 @@ std::optional<std::string> TeskUI::getOptionText(const std::string& keyword) con
 }
 
 std::optional<std::string> TeskUI::getSelectedOptionText() const {
-    if (isTextType(control_type)) {
+    if (isTextKind(kind_)) {
         if (!text) return std::nullopt;
         return text->stringValue();
     }
-    if (control_type == "CheckBox") {
+    if (kind_ == ControlKind::CheckBox) {
         int state = checkBoxState();
         const Value* entry = state == 1 ? choiceAt(0) : state == 0 ? choiceAt(1) : nullptr;
         return entry ? choiceTextOf(*entry) : std::nullopt;
     }
-    if (control_type == "PopupButton") {
+    if (kind_ == ControlKind::PopupButton) {
         if (!popupButton || !popupButton->selectedItem()) return std::nullopt;
         return popupButton->titleOfSelectedItem();
     }
-    if (control_type == "RadioButton") {
+    if (kind_ == ControlKind::RadioButton) {
         if (!radioButtonMatrix) return std::nullopt;
         std::optional<std::string> found;
         const auto& cells = radioButtonMatrix->cells();
@@ -366,21 +359,21 @@ std::optional<std::string> TeskUI::getSelectedOptionText() const {
 }
 
 int TeskUI::checkBoxState() const {
-    if (control_dictionary.empty() || !checkbox) {
+    if (desc_.empty || !checkbox) {
         SystemLog::log("###checkbox object is invalid");
         return 1;
     }
     int state = checkbox->state();
-    if (descFlag("isInvert")) return state == ui::kOnState ? 0 : 1;
+    if (desc_.isInvert) return state == ui::kOnState ? 0 : 1;
     return state;
 }
 
 void TeskUI::setCheckBoxState(bool checked) {
-    if (control_dictionary.empty() || !checkbox) {
+    if (desc_.empty || !checkbox) {
         SystemLog::log("###checkbox object is invalid");
         return;
     }
-    bool on = descFlag("isInvert") ? !checked : checked;
+    bool on = desc_.isInvert ? !checked : checked;
     checkbox->setState(on ? ui::kOnState : ui::kOffState);
 }
 

@@ -1,4 +1,4 @@
-// Internals shared by the files of TeskUI: type predicates, lenient reads of
+// Internals shared by the files of TeskUI: lenient reads of
 // description keys, and the choice-entry accessors.
 #pragma once
 
@@ -11,11 +11,6 @@
 namespace halden::tesk {
 
 inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// Types that read and write as a text field ("TextField..." and "SecureTextField...").
-inline bool isTextType(std::string_view type) {
-    return startsWith(type, "TextField") || startsWith(type, "SecureTextField");
-}
 
 // A text of a description or choice entry: a string as it is, a number as its decimal
 // text (a description that writes 5 for "5"); any other type counts as absent.
