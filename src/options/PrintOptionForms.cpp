@@ -190,16 +190,16 @@ void convertPasswords(Dict& dict, int (*codec)(const char*, char*, std::size_t),
 }  // namespace
 
 void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
-    // 1. Creases in the pane's order, counted from the pane's edge.
+    // Creases in the pane's order, counted from the pane's edge.
     swapCreaseKeyword(dict);
 
-    // 2. Rendering profile: the pane's check box is on for every type but the profiles.
+    // Rendering profile: the pane's check box is on for every type but the profiles.
     if (hasOption(dict, "RenderingProfileType")) {
         std::string type = optionText(dict, "RenderingProfileType");
         dict.set("RenderingProfile", (type == "ICC" || type == "Measurement") ? "False" : "True");
     }
 
-    // 3.-5. Punch, staple and page order each become one choice.
+    // Punch, staple and page order each become one choice.
     if (hasOption(dict, "Punch") && hasOption(dict, "PunchHoles")) {
         dict.set("Punch_PunchHoles", joinPunch(optionText(dict, "Punch"), optionText(dict, "PunchHoles")));
         dict.remove("Punch");
@@ -222,26 +222,26 @@ void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
         dict.remove("OutputMode");
     }
 
-    // 6. Plain passwords.
+    // Plain passwords.
     convertPasswords(dict, &decode, "###### decode error");
 
-    // 7. Paper type: with a weight value only type and tab are one choice.
+    // Paper type: with a weight value only type and tab are one choice.
     joinKeywordJoinedMainKeyword(dict, hasOption(dict, "MediaTypeWeightValue") ? kPaperTypeShort : kPaperTypeLong);
     joinKeywordJoinedMainKeyword(dict, kPaperTypeBypass);
 
-    // 8.-10. Lengths in millimetres, special toner colours as one choice.
+    // Lengths in millimetres, special toner colours as one choice.
     convertEach(dict, kCustomPaperLengths, convertCepToMm);
     for (const char* joined : kSpecialTonerColors) joinKeywordJoinedMainKeyword(dict, joined);
     convertEach(dict, kFormPositions, convertCepToMm);
     convertEach(dict, kFinishingLengths, convertCepToMm);
     convertEach(dict, kPrintPositions, convertCepToMm);
 
-    // 11.-13. Magnifications in percent, line widths and toner replacements as decimals.
+    // Magnifications in percent, line widths and toner replacements as decimals.
     convertEach(dict, kPrintPositionMags, convertTeskToMag);
     convertEach(dict, kLineWidths, [](const Value& v) { return scaledDown(v, 1000, "%05.3f"); });
     convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledDown(v, 100, "%.2f"); });
 
-    // 14. Imposition, fitting, graphics treatment, magnification.
+    // Imposition, fitting, graphics treatment, magnification.
     convertToInternalImpositionKeyword(dict);
     setupScaleToFitValue(dict);
     convertToInternalGraphicsTreatmentEx(dict);
@@ -249,12 +249,12 @@ void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
 }
 
 void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& dict, bool convertCustomFlg) {
-    // 1. Fitting, graphics treatment, magnification.
+    // Fitting, graphics treatment, magnification.
     saveScaleToFitValue(dict);
     convertToCanonicalGraphicsTreatmentEx(dict);
     convertToCanonicalMagnification(dict);
 
-    // 2.-3. Colour profiles the pane chose implicitly.
+    // Colour profiles the pane chose implicitly.
     std::string spotProfile = optionText(dict, "SpotColorCorrectionProfile");
     if (spotProfile == "Standard" || spotProfile == "UseOther") {
         dict.set("SpotColorCorrectionProfileType", "PrinterStandard");
@@ -269,14 +269,14 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
         dict.remove("RenderingProfile");
     }
 
-    // 4. Stacker types: a stacker tray is named, every other tray described.
+    // Stacker types: a stacker tray is named, every other tray described.
     for (auto [tray, stackerType] : kTrayStackerTypes) {
         std::string key(tray);
         if (!hasOptionText(dict, key)) continue;
         dict.set(stackerType, optionText(dict, key) == "TrayStk" ? "Name" : "Property");
     }
 
-    // 5.-7. Punch, staple and page order back into their PPD options.
+    // Punch, staple and page order back into their PPD options.
     if (hasOption(dict, "Punch_PunchHoles")) {
         auto [punch, holes] = splitPunch(optionText(dict, "Punch_PunchHoles"));
         dict.set("Punch", punch);
@@ -303,15 +303,15 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
         dict.remove("PageOrder_new");
     }
 
-    // 8. Encoded passwords.
+    // Encoded passwords.
     if (convertCustomFlg) convertPasswords(dict, &encode, "###### encode error");
 
-    // 9. Paper type components.
+    // Paper type components.
     splitKeywordJoinedMainKeyword(dict, kPaperTypeShort);
     splitKeywordJoinedMainKeyword(dict, kPaperTypeLong);
     splitKeywordJoinedMainKeyword(dict, kPaperTypeBypass);
 
-    // 10. The login name identifies the user to the print server.
+    // The login name identifies the user to the print server.
     if (hasOption(dict, "AuthJobUserIdType")) {
         if (optionText(dict, "AuthJobUserIdType") == "Login") {
             if (auto login = UserInfo::loginName()) dict.set("AuthJobUserId", *login);
@@ -319,10 +319,10 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
         dict.remove("AuthJobUserIdType");
     }
 
-    // 11. Special toner colour components.
+    // Special toner colour components.
     for (const char* joined : kSpecialTonerColors) splitKeywordJoinedMainKeyword(dict, joined);
 
-    // 12.-14. Lengths in cep, magnifications as deviations.
+    // Lengths in cep, magnifications as deviations.
     if (convertCustomFlg) {
         convertEach(dict, kCustomPaperLengths, convertMmToCep);
         convertEach(dict, kFormPositions, convertMmToCep);
@@ -333,11 +333,11 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
         convertEach(dict, kPrintPositionMags, convertMagToTesk);
     }
 
-    // 15.-16. Line widths in thousandths, toner replacements in hundredths.
+    // Line widths in thousandths, toner replacements in hundredths.
     convertEach(dict, kLineWidths, [](const Value& v) { return scaledToInteger(v, 1000.0f); });
     convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledToInteger(v, 100.0f); });
 
-    // 17. Imposition, then the creases in the print server's order.
+    // Imposition, then the creases in the print server's order.
     convertToCanonicalImpositionKeyword(dict);
     swapCreaseKeyword(dict);
 }

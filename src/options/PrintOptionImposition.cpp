@@ -309,7 +309,7 @@ void PrintOptionConverter::convertToInternalImpositionKeyword(Dict& dict) {
 }
 
 void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
-    // 1. The pane's mode becomes the print server's two entries.
+    // The pane's mode becomes the print server's two entries.
     std::optional<std::string> mode;
     if (hasOption(dict, "ImpositionMode_ImpositionCustomMode")) {
         mode = optionText(dict, "ImpositionMode_ImpositionCustomMode");
@@ -329,7 +329,7 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
     }
     std::string m = mode.value_or("");
 
-    // 2. Fitting from the pane of the mode.
+    // Fitting from the pane of the mode.
     if (m == "Nup" && hasOption(dict, "ImpositionNup_Fitting")) {
         dict.set("Fitting", dict.get("ImpositionNup_Fitting"));
     } else if (m == "Booklet" && hasOption(dict, "ImpositionBooklet_Fitting")) {
@@ -341,7 +341,7 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
     dict.remove("ImpositionBooklet_Fitting");
 
     if (m == "Nup") {
-        // 3. N-up: the layout and the page cell follow the page count, the document's
+        // N-up: the layout and the page cell follow the page count, the document's
         // direction and the sheet.
         std::string orientation = optionText(dict, "DocumentOrientation");
         std::string direction = (orientation == "Portrait" || orientation == "Landscape")
@@ -373,7 +373,7 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
         convertImpositionSheetSize(dict);
         restoreDefaultSettigImpositionImpositionMode(dict, "Nup");
     } else if (m == "Booklet") {
-        // 4. Booklet: saddle stitching on the binding side, creep as back margin, the page
+        // Booklet: saddle stitching on the binding side, creep as back margin, the page
         // cell half the sheet.
         bool right = optionText(dict, "ImpositionBooklet_LayoutBaseFile") == "Right";
         dict.set("LayoutBaseFile", right ? kRightBindingLayout : kLeftBindingLayout);
@@ -401,7 +401,7 @@ void PrintOptionConverter::convertToCanonicalImpositionKeyword(Dict& dict) {
         convertImpositionSheetSize(dict);
         restoreDefaultSettigImpositionImpositionMode(dict, "Booklet");
     } else {
-        // 5. No imposition: one page per sheet.
+        // No imposition: one page per sheet.
         dict.set("LayoutRepeatX", "1");
         dict.set("LayoutRepeatY", "1");
         dict.set("LayoutBaseFile", "Normal-1side.json");
@@ -500,7 +500,7 @@ void PrintOptionConverter::swapKeywordValueKey1Key2(Dict& dict, const std::strin
 void PrintOptionConverter::swapCreaseKeyword(Dict& dict) {
     if (!hasOptionText(dict, "CreaseNum")) return;
 
-    // 1. Reverse the order of the first N creases.
+    // Reverse the order of the first N creases.
     static constexpr std::array<std::array<std::pair<int, int>, 2>, 6> kExchanges = {{
         {},                          // 0
         {},                          // 1
@@ -519,7 +519,7 @@ void PrintOptionConverter::swapCreaseKeyword(Dict& dict) {
         }
     }
 
-    // 2. Count every position from the opposite edge. Positions beyond the paper length
+    // Count every position from the opposite edge. Positions beyond the paper length
     // come out negative rather than wrapped, so the step stays its own inverse.
     if (!hasOptionText(dict, "ChgPrintPaperSizeLength")) return;
     std::int64_t length = dict.get("ChgPrintPaperSizeLength").intValue();
