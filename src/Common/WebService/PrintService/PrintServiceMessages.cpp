@@ -44,13 +44,45 @@ std::optional<double> number(xmlNodePtr n) {
     return std::strtod(text->c_str(), nullptr);
 }
 
-// Runs field(answer, name, child) for each element child of node, in document order.
-template <class Answer, class Field>
-std::shared_ptr<Answer> readAnswer(xmlNodePtr node, Field field) {
+// One field of an answer: the name of its element and how the element's text is read
+// into the answer.
+template <class Answer>
+struct AnswerField {
+    std::string_view name;
+    void (*read)(Answer&, xmlNodePtr);
+};
+
+template <class Member>
+struct MemberOf;
+template <class Class, class Type>
+struct MemberOf<Type Class::*> {
+    using Answer = Class;
+};
+
+template <auto Member, auto Read>
+void assign(typename MemberOf<decltype(Member)>::Answer& answer, xmlNodePtr node) {
+    answer.*Member = Read(node);
+}
+
+// The field read by Read into Member from the element named name.
+template <auto Member, auto Read>
+constexpr AnswerField<typename MemberOf<decltype(Member)>::Answer> field(std::string_view name) {
+    return {name, &assign<Member, Read>};
+}
+
+// Reads each element child of node, in document order, into the field of its name;
+// children that name no field are passed over.
+template <class Answer>
+std::shared_ptr<Answer> readAnswer(xmlNodePtr node, std::initializer_list<AnswerField<Answer>> fields) {
     auto answer = std::make_shared<Answer>();
     for (xmlNodePtr c = node->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE || !c->name) continue;
-        field(*answer, std::string_view(reinterpret_cast<const char*>(c->name)), c);
+        std::string_view name(reinterpret_cast<const char*>(c->name));
+        for (const auto& f : fields) {
+            if (f.name != name) continue;
+            f.read(*answer, c);
+            break;
+        }
     }
     return answer;
 }
@@ -135,61 +167,107 @@ std::string PrintService_getDeviceLinkFileList::bodyElement() const {
 }
 
 // ---- Answers ----------------------------------------------------------------------------
+// Each answer names its fields: element name, member and reader.
 
-#define HALDEN_ANSWER_READER(Class, ...)                                                    \
-    std::shared_ptr<Class> Class::deserializeNode(xmlNodePtr node) {                        \
-        return readAnswer<Class>(node, [](Class& a, std::string_view name, xmlNodePtr c) { \
-            (void)a;                                                                        \
-            __VA_ARGS__                                                                     \
-        });                                                                                 \
-    }
+std::shared_ptr<PrintService_getStackerInfoListResponse>
+PrintService_getStackerInfoListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getStackerInfoListResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"), field<&A::ary, propArray>("ary")});
+}
 
-HALDEN_ANSWER_READER(PrintService_getStackerInfoListResponse,
-                     if (name == "status") a.status = serviceResult(c); else if (name == "ary") a.ary = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getFeederInfoListResponse,
-                     if (name == "status") a.status = serviceResult(c); else if (name == "ary") a.ary = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_GetJobFolderListResponse,
-                     if (name == "status") a.status = serviceResult(c); else if (name == "dict") a.dict = propDict(c);)
-HALDEN_ANSWER_READER(PrintService_getPrePostDeviceResponse,
-                     if (name == "status") a.status = serviceResult(c); else if (name == "dict") a.dict = propDict(c);)
-HALDEN_ANSWER_READER(PrintService_getCmsSpotGetAllListDataResponse,
-                     if (name == "status") a.status = serviceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getSpotColorAllInfoListDataResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getColorSubstListDataResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_GetJobResourceListResponse,
-                     if (name == "status") a.status = serviceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);
-                     else if (name == "bResult") a.bResult = boolean(c);
-                     else if (name == "nDetail") a.nDetail = number(c);)
-HALDEN_ANSWER_READER(PrintService_getCalibFileListResponse,
-                     if (name == "status") a.status = resourceResult(c); else if (name == "arry") a.arry = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getDensityAdjustProfileListResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getUserTrcProfileListResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getFontListResponse,
-                     if (name == "result") a.result = serviceResult(c);
-                     else if (name == "stdFontList") a.stdFontList = propArray(c);
-                     else if (name == "optFontList") a.optFontList = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getOutputProfileListResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getRGBInputProfileListResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getCMYKInputProfileListResponse,
-                     if (name == "status") a.status = resourceResult(c);
-                     else if (name == "resInfo") a.resInfo = propArray(c);)
-HALDEN_ANSWER_READER(PrintService_getDeviceLinkFileListResponse,
-                     if (name == "status") a.status = cmsResResult(c); else if (name == "arry") a.arry = propArray(c);)
+std::shared_ptr<PrintService_getFeederInfoListResponse>
+PrintService_getFeederInfoListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getFeederInfoListResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"), field<&A::ary, propArray>("ary")});
+}
 
-#undef HALDEN_ANSWER_READER
+std::shared_ptr<PrintService_GetJobFolderListResponse>
+PrintService_GetJobFolderListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_GetJobFolderListResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"), field<&A::dict, propDict>("dict")});
+}
+
+std::shared_ptr<PrintService_getPrePostDeviceResponse>
+PrintService_getPrePostDeviceResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getPrePostDeviceResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"), field<&A::dict, propDict>("dict")});
+}
+
+std::shared_ptr<PrintService_getCmsSpotGetAllListDataResponse>
+PrintService_getCmsSpotGetAllListDataResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getCmsSpotGetAllListDataResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getSpotColorAllInfoListDataResponse>
+PrintService_getSpotColorAllInfoListDataResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getSpotColorAllInfoListDataResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getColorSubstListDataResponse>
+PrintService_getColorSubstListDataResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getColorSubstListDataResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_GetJobResourceListResponse>
+PrintService_GetJobResourceListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_GetJobResourceListResponse;
+    return readAnswer<A>(node, {field<&A::status, serviceResult>("status"),
+                                field<&A::resInfo, propArray>("resInfo"),
+                                field<&A::bResult, boolean>("bResult"),
+                                field<&A::nDetail, number>("nDetail")});
+}
+
+std::shared_ptr<PrintService_getCalibFileListResponse>
+PrintService_getCalibFileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getCalibFileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::arry, propArray>("arry")});
+}
+
+std::shared_ptr<PrintService_getDensityAdjustProfileListResponse>
+PrintService_getDensityAdjustProfileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getDensityAdjustProfileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getUserTrcProfileListResponse>
+PrintService_getUserTrcProfileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getUserTrcProfileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getFontListResponse>
+PrintService_getFontListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getFontListResponse;
+    return readAnswer<A>(node, {field<&A::result, serviceResult>("result"),
+                                field<&A::stdFontList, propArray>("stdFontList"),
+                                field<&A::optFontList, propArray>("optFontList")});
+}
+
+std::shared_ptr<PrintService_getOutputProfileListResponse>
+PrintService_getOutputProfileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getOutputProfileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getRGBInputProfileListResponse>
+PrintService_getRGBInputProfileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getRGBInputProfileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getCMYKInputProfileListResponse>
+PrintService_getCMYKInputProfileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getCMYKInputProfileListResponse;
+    return readAnswer<A>(node, {field<&A::status, resourceResult>("status"), field<&A::resInfo, propArray>("resInfo")});
+}
+
+std::shared_ptr<PrintService_getDeviceLinkFileListResponse>
+PrintService_getDeviceLinkFileListResponse::deserializeNode(xmlNodePtr node) {
+    using A = PrintService_getDeviceLinkFileListResponse;
+    return readAnswer<A>(node, {field<&A::status, cmsResResult>("status"), field<&A::arry, propArray>("arry")});
+}
 
 }  // namespace halden
