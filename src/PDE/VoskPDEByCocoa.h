@@ -32,6 +32,7 @@
 #include "Common/Util/StringEscapeConverter.h"
 #include "PDE/PanelOptionMachinery.h"
 #include "controls/TeskUI.h"
+#include "options/PpdFile.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
 #include "platform/Host.h"
@@ -128,6 +129,10 @@ public:
     // The fast save's equality: an old string equal ignoring case, or an old boolean whose
     // text ("True"/"False") the new value equals ignoring case.
     static bool isSameValueForFastSave(const Value& oldValue, const Value& newValue);
+
+    // The conflicts of the job's PPD marking with its *UIConstraints, scanned once at the
+    // end of the last save that ran to its end (empty without PPD access).
+    const std::vector<PpdConflict>& conflicts() const { return conflicts_; }
 
     // The restore and gather bodies (ticket or nothing, PPD dictionary or nothing).
     OSStatus _restorePrintOptionToUiPpdDictionary(PMTicket* ticket, const Dict* ppdDictionary);
@@ -349,6 +354,7 @@ protected:
     std::shared_ptr<DetailedSettingsWinController> _detailedSettingsWinController;
     Progress progress_;
     bool fastSave_ = false;  // the gather body skips options unchanged since the snapshot
+    std::vector<PpdConflict> conflicts_;
     bool outletsRegistered_ = false;
     std::string _selectedFavorite;
     std::string _backupFavoriteName;

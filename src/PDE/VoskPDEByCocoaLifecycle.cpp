@@ -212,6 +212,11 @@ OSStatus VoskPDEByCocoa::_gatherPrintOptionFromUiPpdDictionary(PMTicket* ticket,
         if (const auto ppd = _ppd()) mediaType = ppd->findMarkedChoice("QVMediaType").stringValue();
         mgr->resloveConflictAlertDuplexAndMediaTypeOrder(std::to_string(duplexing), mediaType, 0);
     }
+
+    // Every choice is marked now: one scan of the PPD's own constraints for the whole save.
+    progress_.at("conflict scan");
+    const auto ppd = _ppd();
+    conflicts_ = ppd ? ppd->markedConflicts() : std::vector<PpdConflict>();
     return noErr;
 }
 

@@ -185,6 +185,17 @@ TEST_F(SamplePanelTest, RestoreReadsOnlyKeysWithADefaultAndSaveStoresThemBack) {
     EXPECT_EQ(host_->ppdChoices(), choices) << differences(host_->ppdChoices(), choices);
 }
 
+TEST_F(SamplePanelTest, SaveReportsTheConflictsOfThePpdsConstraints) {
+    openAndShow();
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_TRUE(panel_->conflicts().empty());
+    setControl("DuplexMode", "DuplexNoTumble");
+    panel_->printOption()->set("QVMediaType", "Transparency");
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(panel_->conflicts(),
+              (std::vector<PpdConflict>{{"QVMediaType", "Transparency", "DuplexMode", "DuplexNoTumble"}}));
+}
+
 TEST_F(SamplePanelTest, WithoutChoiceMarkingTheJobIsLeftAlone) {
     host_->setChoiceMarking(false);
     setCustom("ColorMode", "Mono");
