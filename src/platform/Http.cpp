@@ -374,6 +374,16 @@ void Connection::State::deliver() {
                 break;
             }
             ++challengesAnswered;
+            // The retry runs on a copy of the handle: a handle used again keeps a pointer to
+            // the last header field of its previous answer (libcurl 7.88), which a folded
+            // first header line of the next answer would then extend after it was freed.
+            CURL* fresh = curl_easy_duphandle(easy);
+            if (!fresh) {
+                fail(Error{kErrorDomain, CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY)});
+                break;
+            }
+            curl_easy_cleanup(easy);
+            easy = fresh;
             curl_easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
             curl_easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
             curl_easy_setopt(easy, CURLOPT_HTTPAUTH, authMaskForScheme(challengeScheme));

@@ -128,6 +128,24 @@ TEST(PrintServiceSoapTransport, AnswersTheFirstChallengeWithTheEmptyCredentialAn
     }
 }
 
+TEST(PrintServiceSoapTransport, AFoldedFirstHeaderLineAfterAChallengeFailsTheCall) {
+    LoopbackSoapServer server([](auto&, auto& res, int index) {
+        if (index == 0) {
+            res.status = 401;
+            res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"PrintService\"");
+            res.body = "denied";
+            return;
+        }
+        res.headers.emplace_back(" X-Folded", "continues nothing");
+        res.body = kStackerAnswer;
+    });
+    auto response = callStackers(PrintService::PrintServiceSoap(server.url()));
+    EXPECT_EQ(server.received().size(), 2u);
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, http::kErrorDomain);
+    EXPECT_TRUE(response->bodyParts.empty());
+}
+
 TEST(PrintServiceSoapTransport, ASilentServerEndsTheCallWithTheTimeOut) {
     // A socket that listens but never accepts: the request goes out, no answer comes back.
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
