@@ -1,8 +1,7 @@
 // Feeds convert tables of any shape, and dictionaries to convert, to both table
 // conversions, then converts every answer back again.
 //
-// Input: an XML property list. (Binary lists are left to the property-list reader's own
-// fuzzing: libplist asserts on binary dictionary keys holding NUL bytes.) A dictionary with a "table" key supplies the
+// Input: a property list, XML or binary. A dictionary with a "table" key supplies the
 // table there and the dictionaries to convert under "canonical" and "inputMgr"; any other
 // value is the table itself. Either way, each entry of the table also contributes its own
 // option keywords, tag values and format pattern as inputs, so that mutated tables meet
@@ -40,7 +39,6 @@ void addInputsOfTable(const Value& table, Dict& canonical, Dict& inputMgr) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.substr(0, 6) == "bplist") return 0;
     Value input = halden::PropertyList::parse(bytes);
     bool structured = input.isDict() && input.dict()->contains("table");
     Value table = structured ? input["table"] : input;

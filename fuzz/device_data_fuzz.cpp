@@ -2,14 +2,17 @@
 // property-list parse, as the panel does for every list request.
 //
 // Input: the first byte picks the mode.
-//   high bit clear: the rest is zlib stream bytes, cut into pieces of (byte & 0x7F) + 1
-//                   bytes (at most 158) and base64-encoded into F0000, F0001, ...;
-//                   with bit 6 of the second byte set, piece F0001 is left out (a gap);
-//   high bit set:   the rest is the attribute values themselves, one per line.
+//   bit 7 set:   the rest is the attribute values themselves, one per line;
+//   otherwise    the rest is deflated here first (bit 6 clear: the rest is the list, so
+//                every input reaches the property-list parse) or taken as zlib stream
+//                bytes as they are (bit 6 set), then cut into pieces of
+//                (byte & 0x1F) * 5 + 1 bytes (at most 158) and base64-encoded into
+//                F0000, F0001, ...; with bit 5 set, piece F0001 is left out (a gap).
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -44,8 +47,18 @@ std::string ppdWithValues(const std::uint8_t* data, std::size_t size) {
         }
         return ppd;
     }
-    const std::size_t piece = std::min<std::size_t>((mode & 0x7F) + 1, halden::DeviceData::kMaxPieceBytes);
-    const bool gap = rest.size() > 1 && (static_cast<std::uint8_t>(rest[0]) & 0x40);
+    std::string deflated;
+    if (!(mode & 0x40)) {
+        uLongf room = compressBound(rest.size());
+        deflated.resize(room);
+        if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &room, reinterpret_cast<const Bytef*>(rest.data()),
+                      rest.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+            return ppd;
+        deflated.resize(room);
+        rest = deflated;
+    }
+    const std::size_t piece = std::min<std::size_t>((mode & 0x1F) * 5 + 1, halden::DeviceData::kMaxPieceBytes);
+    const bool gap = mode & 0x20;
     char encoded[256];
     for (std::size_t at = 0; at < rest.size() && index < 4096; at += piece) {
         int length = static_cast<int>(std::min(piece, rest.size() - at));
