@@ -19,6 +19,9 @@ namespace halden::ui {
 
 namespace {
 
+// A matrix of more cells than this does not load: every cell is an object of its own.
+constexpr long kMaxMatrixCells = 4096;
+
 std::map<std::string, WindowDescription::ViewFactory>& viewClasses() {
     static std::map<std::string, WindowDescription::ViewFactory> table = {
         {"View", [](const Rect& f) { return std::make_shared<View>(f); }},
@@ -255,6 +258,10 @@ private:
         long columns = d["columns"].isNone() ? 1 : static_cast<long>(d["columns"].intValue());
         const Value& cells = d["cells"];
         if (cells.isArray() && d["rows"].isNone()) rows = static_cast<long>(cells.array()->size()) / std::max(1L, columns);
+        if (rows > 0 && columns > 0 && rows > kMaxMatrixCells / columns)
+            return fail("a matrix of " + std::to_string(rows) + " x " + std::to_string(columns) + " cells is larger than " +
+                        std::to_string(kMaxMatrixCells)),
+                   false;
         matrix.renewRowsColumns(rows, columns);
         if (cells.isArray()) {
             std::size_t i = 0;

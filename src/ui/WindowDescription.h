@@ -34,8 +34,8 @@
 //   TableView, OutlineView  "columns" ({"identifier", "title", "width", "minWidth", "maxWidth"})
 //
 // A description that is not a dictionary, names an unknown class, or names an outlet the
-// owner lacks (or of another type), or an action the owner does not answer, does not
-// load: the loader answers null and the reason.
+// owner lacks (or of another type), or an action the owner does not answer, or asks for a
+// matrix of more than 4096 cells, does not load: the loader answers null and the reason.
 #pragma once
 
 #include <functional>

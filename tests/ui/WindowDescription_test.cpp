@@ -103,6 +103,9 @@ TEST_F(WindowDescriptionTest, RefusesDescriptionsItCannotBind) {
          "the owner has no outlet \"field\" of that type"},
         {"unknown action", view({{"class", Value("Button")}, {"action", Value("okButton:")}}),
          "the owner has no action \"okButton:\""},
+        {"matrix beyond the cell limit",
+         view({{"class", Value("Matrix")}, {"rows", Value(1000000000)}, {"columns", Value(1000000000)}}),
+         "a matrix of 1000000000 x 1000000000 cells is larger than 4096"},
     };
     struct Owner : NibOwner {
         std::shared_ptr<TextField> field;
