@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/Bundle.h"
 
 namespace {
@@ -35,11 +36,9 @@ void write(const fs::path& path, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::string_view kSeparator = "\n@@@\n";
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::size_t at = input.find(kSeparator);
-    std::string_view info = input.substr(0, at);
-    std::string_view strings = at == std::string_view::npos ? std::string_view() : input.substr(at + kSeparator.size());
+    const auto files = halden::fuzz::pieces(std::string_view(reinterpret_cast<const char*>(data), size), 2);
+    const std::string_view info = files[0];
+    const std::string_view strings = files.size() > 1 ? files[1] : std::string_view();
     const fs::path& root = scratchBundle();
     write(root / "Contents" / "Info.plist", info);
     write(root / "Contents" / "Resources" / "Base.lproj" / "Localizable.strings", strings);

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "controls/TeskUI.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/RunLoop.h"
-#include "platform/SystemLog.h"
 
 namespace {
 
@@ -49,11 +49,7 @@ void exercise(halden::TeskUI& c, const halden::Dict& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    halden::fuzz::silenceSystemLog();
     static auto bundle = halden::Bundle::open(HALDEN_SOURCE_DIR "/resources/Halden.plugin");
     halden::Value parsed = halden::PropertyList::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     const halden::Dict* file = parsed.dict();

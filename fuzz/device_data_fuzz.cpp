@@ -6,7 +6,7 @@
 //   otherwise    the rest is deflated here first (bit 6 clear: the rest is the list, so
 //                every input reaches the property-list parse) or taken as zlib stream
 //                bytes as they are (bit 6 set), then cut into pieces of
-//                (byte & 0x1F) * 5 + 1 bytes (at most 158) and base64-encoded into
+//                (byte & 0x1F) * 5 + 1 bytes (1 to 156) and base64-encoded into
 //                F0000, F0001, ...; with bit 5 set, piece F0001 is left out (a gap).
 #include <cups/cups.h>
 #include <cups/ppd.h>

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Common/Util/NotifyUnit.h"
 #include "controls/TeskMgr.h"
 #include "controls/TeskUI.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/Settings.h"
-#include "platform/SystemLog.h"
 #include "ui/Application.h"
 #include "ui/Presenter.h"
 
@@ -58,7 +58,7 @@ std::vector<std::string> candidates(const halden::Dict& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
+        halden::fuzz::silenceSystemLog();
         halden::ui::Application::shared().setPresenter(std::make_shared<TurnPresenter>());
         // Loops between rules are stopped well before the fuzzer's stack runs out.
         halden::Settings::set("engine.cascade-depth-limit", halden::Value(200));

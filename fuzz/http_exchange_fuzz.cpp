@@ -5,9 +5,9 @@
 // chunked and cut bodies all pass through the transport and the exchange.
 //
 // Input: answers separated by a line "@@@" ("\n@@@\n"), at most four; a connection after
-// the last one is closed without an answer. The cookies the exchange kept are then sent
-// again, and the header fields of the first answer go through the cookie reader for a few
-// other addresses.
+// the last one is closed without an answer. The cookies the exchange kept are then written
+// as the request field that would carry them back, and the header fields of the first
+// answer go through the cookie reader for a few other addresses.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,13 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "platform/Http.h"
-#include "platform/SystemLog.h"
 
 namespace {
 
-constexpr std::string_view kSeparator = "\n@@@\n";
 constexpr std::size_t kMaxAnswers = 4;
 
 class RawServer {
@@ -99,18 +98,6 @@ private:
     std::size_t next_ = 0;
 };
 
-std::vector<std::string> splitAnswers(std::string_view input) {
-    std::vector<std::string> answers;
-    while (answers.size() + 1 < kMaxAnswers) {
-        std::size_t at = input.find(kSeparator);
-        if (at == std::string_view::npos) break;
-        answers.emplace_back(input.substr(0, at));
-        input.remove_prefix(at + kSeparator.size());
-    }
-    answers.emplace_back(input);
-    return answers;
-}
-
 // The header fields of an answer as the transport keeps them (for the direct cookie reads).
 halden::http::Headers headersOf(std::string_view answer) {
     halden::http::Headers headers;
@@ -134,19 +121,15 @@ halden::http::Headers headersOf(std::string_view answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    halden::fuzz::silenceSystemLog();
     static RawServer server;
-    std::vector<std::string> answers = splitAnswers(std::string_view(reinterpret_cast<const char*>(data), size));
-    server.setAnswers(answers);
+    const auto answers = halden::fuzz::pieces(std::string_view(reinterpret_cast<const char*>(data), size), kMaxAnswers);
+    server.setAnswers({answers.begin(), answers.end()});
 
     auto binding = halden::PrintService::PrintServiceSoap(server.url());
     binding->defaultTimeout = 2.0;
     binding->authUsername = "operator";
-    binding->authPassword = "secret";
+    binding->authPassword = "fuzz-password";
     auto response = binding->getStackerInfoListUsingParameters(halden::PrintService_getStackerInfoList{});
     if (!response) std::abort();
     if (response->error) (void)response->error->describe();

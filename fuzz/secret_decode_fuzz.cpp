@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Common/Util/EncDec.h"
 #include "Common/Util/EncryptUtil.h"
 #include "options/PrintOptionConverter.h"
 #include "platform/Settings.h"
-#include "platform/SystemLog.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void scrambled(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
+        halden::fuzz::silenceSystemLog();
         halden::Settings::set("encoder-library", halden::Value(HALDEN_BINARY_DIR "/encoder/libencryption.so"));
         halden::Settings::set("encoder-key",
                               halden::Value("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"));

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "Common/Util/EncryptUtil.h"
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/WebServiceClient.h"
 #include "platform/Settings.h"
-#include "platform/SystemLog.h"
 #include "platform/SystemVersion.h"
 
 namespace {
@@ -31,7 +31,7 @@ constexpr const char* kNames[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static int fd = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
+        halden::fuzz::silenceSystemLog();
         int f = ::memfd_create("settings", 0);
         if (f < 0) std::abort();
         ::setenv("HALDEN_SETTINGS", ("/proc/self/fd/" + std::to_string(f)).c_str(), 1);

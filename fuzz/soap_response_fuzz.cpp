@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "Common/WebService/WebServiceClient_p.h"
-#include "platform/SystemLog.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ void run(std::string_view body, Collect collect) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        SystemLog::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    halden::fuzz::silenceSystemLog();
     if (size < 1) return 0;
     std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 17) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Matrix.h"
@@ -59,11 +59,7 @@ void sendActions(const std::shared_ptr<View>& view, Owner& owner) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        halden::SystemLog::setSink([](std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    halden::fuzz::silenceSystemLog();
     static auto bundle = halden::Bundle::open(HALDEN_SOURCE_DIR "/resources/Halden.plugin");
     halden::Value description = halden::PropertyList::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     auto owner = std::make_shared<Owner>();
