@@ -261,8 +261,9 @@ std::vector<TeskUI::Ptr> PanePlugInMgr::getTeskUIControls(const std::shared_ptr<
             if (auto control = std::dynamic_pointer_cast<TeskUI>(subview)) found.push_back(control);
             continue;
         }
-        if (typeid(*subview) != typeid(ui::TabView)) continue;
-        for (const auto& item : static_cast<ui::TabView&>(*subview).tabViewItems()) {
+        const ui::View& child = *subview;
+        if (typeid(child) != typeid(ui::TabView)) continue;
+        for (const auto& item : static_cast<const ui::TabView&>(child).tabViewItems()) {
             auto inner = getTeskUIControls(item ? item->view() : nullptr);
             found.insert(found.end(), inner.begin(), inner.end());
         }
