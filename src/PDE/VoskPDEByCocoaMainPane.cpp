@@ -210,7 +210,11 @@ std::optional<std::string> VoskPDEByCocoa::controlValue(const std::string& key) 
 }
 
 void VoskPDEByCocoa::_restoreValuesToAutomaticPane(const Dict& printOption) {
-    pushValue(printOption, printOption.contains("PaperType_MediaTypeTabbed") ? "PaperType_MediaTypeTabbed" : "PaperTypeD");
+    // The joined paper-type control is registered under its joined main keyword, which is also
+    // its key in the internal form.
+    pushValue(printOption, printOption.contains("PaperType_MediaTypeTabbed")
+                               ? std::string("PaperType_MediaTypeTabbed")
+                               : PdeAutomaticPaperTraySelection::kPaperTypeJoinedKeyword);
     pushValue(printOption, hasText(printOption, "PaperTypeCustomNumber") ? "PaperTypeCustomNumber" : "PaperTypeCustomName");
     pushValue(printOption, "MediaTypeSequence");
     pushValue(printOption, "PaperColor");
@@ -229,7 +233,7 @@ void VoskPDEByCocoa::_gatherValuesFromAutomaticPane(Dict& printOption) {
     if (auto tabbed = controlValue("PaperType_MediaTypeTabbed")) {
         printOption.set("PaperType_MediaTypeTabbed", *tabbed);
     } else {
-        take("PaperTypeD");
+        take(PdeAutomaticPaperTraySelection::kPaperTypeJoinedKeyword);
     }
     if (hasText(texts, "PaperTypeCustomName")) printOption.set("PaperTypeCustomName", texts["PaperTypeCustomName"]);
     if (texts.contains("MediaTypeSequence")) printOption.set("MediaTypeSequence", texts["MediaTypeSequence"]);
