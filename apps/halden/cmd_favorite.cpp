@@ -73,7 +73,8 @@ int writeFavorite(const std::string& path, const std::optional<std::string>& com
     FavoriteFile favorite;
     favorite.setOptions(options);
     favorite.setComment(comment);
-    if (!favorite.writeToFile(path)) fail(shown(path), "the favourite cannot be written");
+    std::string why;
+    if (!favorite.writeToFile(path, &why)) fail(shown(path), "the favourite cannot be written (" + why + ")");
     std::cout << json{{"path", path}}.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "favorites/AppPreference.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,31 +74,43 @@ std::vector<std::string> subFolderPathArray(const std::string& kind, bool create
     return {path};
 }
 
-// Whether a listed entry is a visible file of the wanted kind.
-bool isListedFile(const std::string& folder, const std::string& name, bool (*hasKind)(const std::string&)) {
-    if (name.empty() || name[0] == '.' || !hasKind(name)) return false;
-    std::string path = FileSystem::appendingPathComponent(folder, name);
-    return ::access(path.c_str(), F_OK) == 0 && !FileSystem::isDirectory(path) &&  // a dangling link is no file
-           !isFileInVisible(path);
-}
-
 bool isFavoriteName(const std::string& name) { return FavoriteFile::hasExtension(name); }
 bool isProfileName(const std::string& name) {
     static const std::string suffix = kProfileExtension;
     return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The visible files of the wanted kind in folder (a dangling link is no file; hidden are
+// names beginning with ".", names the folder's ".hidden" lists and items whose Finder
+// flags say so). Listing favourites also removes the temporary files of killed writes.
 std::vector<std::string> pathArrayForOneFolder(const std::string& folder, bool (*hasKind)(const std::string&),
                                                bool logFailure) {
     std::string error;
-    auto names = FileSystem::contentsOfDirectory(folder, &error);
-    if (!names) {
+    auto entries = FileSystem::directoryEntries(folder, &error);
+    if (!entries) {
         if (logFailure) SystemLog::logf("##### Fail to list \"%s\" (%s)", folder.c_str(), error.c_str());
         return {};
     }
+    const bool favorites = hasKind == isFavoriteName;
+    std::optional<HiddenNames> hidden;
     std::vector<std::string> paths;
-    for (const auto& name : *names)
-        if (isListedFile(folder, name, hasKind)) paths.push_back(FileSystem::appendingPathComponent(folder, name));
+    for (const auto& [name, kind] : *entries) {
+        if (name.empty()) continue;
+        if (name[0] == '.') {
+            if (favorites && FileSystem::isAbandonedTemporaryName(name))
+                ::unlink(FileSystem::appendingPathComponent(folder, name).c_str());
+            continue;
+        }
+        if (!hasKind(name) || kind == FileSystem::DirectoryEntry::Kind::Directory) continue;
+        std::string path = FileSystem::appendingPathComponent(folder, name);
+        // What the listing does not tell (a link's target, an unknown kind) takes a stat.
+        struct stat st {};
+        if (kind != FileSystem::DirectoryEntry::Kind::File && (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)))
+            continue;
+        if (!hidden) hidden.emplace(folder);
+        if (hidden->contains(name) || hasInvisibleFlag(path)) continue;
+        paths.push_back(std::move(path));
+    }
     return paths;
 }
 

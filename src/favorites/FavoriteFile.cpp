@@ -1,7 +1,10 @@
 #include "favorites/FavoriteFile.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 
@@ -19,35 +22,36 @@ constexpr std::size_t kCommentLimit = 255;
 constexpr std::size_t kKeyLimit = 128;
 constexpr std::size_t kValueLimit = 512;
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// The bytes of a favourite file and the reader's place in them.
+struct Cursor {
+    std::string_view rest;
 
-// Reads bytes up to delimiter (consumed, not kept), end of file (isEof set) or more than
-// maxLength bytes (the next byte stays unread). Answers the bytes decoded in encoding;
-// nullopt when none was collected or they do not decode.
-std::optional<std::string> getToken(std::FILE* file, char delimiter, std::size_t maxLength, TextEncoding encoding,
-                                    bool& isEof) {
-    isEof = false;
-    if (!file || delimiter == 0) return std::nullopt;
-    std::string bytes;
-    while (bytes.size() <= maxLength) {
-        int c = std::getc(file);
-        if (c == EOF) {
-            isEof = true;
-            break;
+    // Reads bytes up to delimiter (consumed, not kept), the end of the bytes (isEof set)
+    // or more than maxLength bytes (the next byte stays unread). Answers the bytes
+    // decoded in encoding; nullopt when none was collected or they do not decode.
+    std::optional<std::string> token(char delimiter, std::size_t maxLength, TextEncoding encoding, bool& isEof) {
+        isEof = false;
+        if (delimiter == 0) return std::nullopt;
+        const std::size_t window = std::min(rest.size(), maxLength + 1);
+        std::string_view bytes = rest.substr(0, window);
+        if (std::size_t at = bytes.find(delimiter); at != std::string_view::npos) {
+            bytes = bytes.substr(0, at);
+            rest.remove_prefix(at + 1);
+        } else {
+            isEof = rest.size() <= maxLength;
+            rest.remove_prefix(window);
         }
-        if (c == static_cast<unsigned char>(delimiter)) break;
-        bytes += static_cast<char>(c);
+        if (bytes.empty()) return std::nullopt;
+        return Encoding::decode(bytes, encoding);
     }
-    if (bytes.empty()) return std::nullopt;
-    return Encoding::decode(bytes, encoding);
-}
+};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One header line of a single decimal digit; its value, or nullopt.
-std::optional<std::int32_t> digitLine(std::FILE* file) {
+std::optional<std::int32_t> digitLine(Cursor& file) {
     bool eof = false;
-    auto token = getToken(file, '\n', kHeaderLimit, TextEncoding::ASCII, eof);
+    auto token = file.token('\n', kHeaderLimit, TextEncoding::ASCII, eof);
     if (!token || eof || token->size() != 1 || !isDigit((*token)[0])) return std::nullopt;
     return (*token)[0] - '0';
 }
@@ -161,10 +165,10 @@ void FavoriteFile::reset() { *this = FavoriteFile(); }
 
 bool FavoriteFile::readFromFile(const std::string& path) {
     reset();
-    if (path.empty() || FileSystem::isDirectory(path)) return false;
-    File file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return false;
-    std::FILE* f = file.get();
+    if (path.empty()) return false;
+    auto contents = FileSystem::readFile(path);  // a folder does not read
+    if (!contents) return false;
+    Cursor f{*contents};
     bool eof = false;
 
     // Header: version, device type, and from version 2 on the language code.
@@ -172,7 +176,7 @@ bool FavoriteFile::readFromFile(const std::string& path) {
     if (!version || *version > kWrittenVersion) return false;
     version_ = *version;
 
-    auto deviceType = getToken(f, '\n', kHeaderLimit, TextEncoding::ASCII, eof);
+    auto deviceType = f.token('\n', kHeaderLimit, TextEncoding::ASCII, eof);
     if (!deviceType || eof) return reset(), false;
     std::int32_t iotType = 0;
     if (deviceType->size() <= 2 && isDigit((*deviceType)[0])) iotType = std::atoi(deviceType->c_str());
@@ -187,25 +191,25 @@ bool FavoriteFile::readFromFile(const std::string& path) {
     TextEncoding encoding = encodingForLanguageCode(encoding_);
 
     // The comment line is optional: without it the first pair starts where it would.
-    long mark = std::ftell(f);
-    auto first = getToken(f, '=', kHeaderLimit, TextEncoding::ASCII, eof);
+    const Cursor mark = f;
+    auto first = f.token('=', kHeaderLimit, TextEncoding::ASCII, eof);
     if (!first || eof) return reset(), false;
     if (*first == kCommentKey) {
-        auto comment = getToken(f, '\n', kCommentLimit, encoding, eof);
+        auto comment = f.token('\n', kCommentLimit, encoding, eof);
         comment_ = comment && !eof ? *comment : std::string();
-    } else if (mark < 0 || std::fseek(f, mark, SEEK_SET) != 0) {
-        return reset(), false;
+    } else {
+        f = mark;
     }
 
     // Pairs: key "=" value TAB TAB, up to the end of the file.
     Dict options;
     for (;;) {
-        auto key = getToken(f, '=', kKeyLimit, encoding, eof);
+        auto key = f.token('=', kKeyLimit, encoding, eof);
         if (!key || eof) break;
-        auto value = getToken(f, '\t', kValueLimit, encoding, eof);
-        options.set(*key, Value(value && !eof ? *value : std::string()));
+        auto value = f.token('\t', kValueLimit, encoding, eof);
+        options.set(*key, Value(value && !eof ? std::move(*value) : std::string()));
         if (eof) break;
-        getToken(f, '\t', 1, encoding, eof);
+        f.token('\t', 1, encoding, eof);
         if (eof) break;
     }
     if (options.empty()) return reset(), false;
@@ -213,10 +217,19 @@ bool FavoriteFile::readFromFile(const std::string& path) {
     return true;
 }
 
-bool FavoriteFile::writeToFile(const std::string& path) const {
-    if (path.empty() || !options_) return false;
+bool FavoriteFile::writeToFile(const std::string& path, std::string* error) const {
+    auto fail = [error](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (path.empty()) return fail("no path");
+    if (!options_ || options_->empty()) return fail("no options");
     auto bytes = serialize(comment_, *options_);
-    return bytes && FileSystem::writeFileAtomically(path, *bytes);
+    if (!bytes) return fail("options or comment the favourite file cannot hold");
+    // Temporary files of writes that were killed go with the next write.
+    FileSystem::removeAbandonedTemporaryFiles(FileSystem::deletingLastPathComponent(path));
+    if (FileSystem::writeFileAtomically(path, *bytes, nullptr, 0600)) return true;
+    return fail(std::strerror(errno));
 }
 
 std::optional<std::string> FavoriteNameAppendingClassic(const std::optional<std::string>& name) {

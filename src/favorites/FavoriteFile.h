@@ -52,10 +52,14 @@ public:
 
     // Writes version 2, device type 9, the comment and the options to path, through a
     // temporary file in the same folder renamed over path, so a failure leaves any older
-    // file untouched. Answers whether the favourite was written: false for an empty path,
-    // no (or empty) options, a key holding "=", a value holding a tab or line feed, a comment holding
-    // a line feed, text the local encoding cannot represent, or an I/O error.
-    bool writeToFile(const std::string& path) const;
+    // file untouched. A favourite that is rewritten keeps its file's mode; a new one is
+    // created 0600 (favourites hold encoded passwords). Temporary files of killed writes
+    // in the folder are removed first. Answers whether the favourite was written: false
+    // for an empty path, no (or empty) options, a key holding "=", a value holding a tab
+    // or line feed, a comment holding a line feed, text the local encoding cannot
+    // represent, or an I/O error; *error (when given) then says why (for an I/O error the
+    // system's text: "Read-only file system", "Permission denied", ...).
+    bool writeToFile(const std::string& path, std::string* error = nullptr) const;
 
     std::int32_t version() const { return version_; }
     void setVersion(std::int32_t v) { version_ = v; }

@@ -3,10 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,11 +43,14 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 // A name no other writer picks: ".<name>.<pid>.<random>.tmp" in the same folder.
 std::string temporaryPathBeside(const std::string& path) {
     static std::mt19937_64 generator{std::random_device{}()};
     return appendingPathComponent(parentOf(path), "." + lastPathComponent(path) + "." + std::to_string(::getpid()) +
-                                                      "." + std::to_string(generator() % 1000000000) + ".tmp");
+                                                      "." + std::to_string(generator() % 1000000000) +
+                                                      std::string(kTemporarySuffix));
 }
 
 struct FdCloser {
@@ -256,6 +263,28 @@ std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& p
     return names;
 }
 
+std::optional<std::vector<DirectoryEntry>> directoryEntries(const std::string& path, std::string* error) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+    if (!dir) {
+        setError(error, "cannot list " + path, errno);
+        return std::nullopt;
+    }
+    std::vector<DirectoryEntry> entries;
+    while (struct dirent* entry = ::readdir(dir.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        DirectoryEntry::Kind kind = DirectoryEntry::Kind::Other;
+        switch (entry->d_type) {
+        case DT_REG: kind = DirectoryEntry::Kind::File; break;
+        case DT_DIR: kind = DirectoryEntry::Kind::Directory; break;
+        case DT_LNK: kind = DirectoryEntry::Kind::Link; break;
+        case DT_UNKNOWN: kind = DirectoryEntry::Kind::Unknown; break;
+        default: break;
+        }
+        entries.push_back({entry->d_name, kind});
+    }
+    return entries;
+}
+
 bool createDirectoryRecursively(const std::string& path) {
     if (path.empty()) return false;
     std::string prefix;
@@ -282,39 +311,84 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
         return std::nullopt;
     }
     FdCloser closer{fd};
+    // Read straight into the result, sized by the file's length when it has one (and a
+    // byte more, so that the end shows without growing).
+    struct stat st {};
+    std::size_t room = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
     std::string bytes;
-    char buffer[65536];
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == bytes.size()) bytes.resize(used == 0 ? room : std::max(used * 2, used + 4096));
+        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             setError(error, "cannot read " + path, errno);
             return std::nullopt;
         }
-        if (n == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) {
+            bytes.resize(used);
+            return bytes;
+        }
+        used += static_cast<std::size_t>(n);
     }
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error, unsigned newFileMode) {
     if (path.empty()) {
         if (error) *error = "no path";
         return false;
     }
+    struct stat existing {};
+    const bool replaces = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     std::string temporary = temporaryPathBeside(path);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    replaces ? 0600 : static_cast<mode_t>(newFileMode & 07777));
     if (fd < 0) {
-        setError(error, "cannot create " + temporary, errno);
+        int code = errno;
+        setError(error, "cannot write " + path, code);
+        errno = code;
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && (!replaces || ::fchmod(fd, existing.st_mode & 07777) == 0) && ::fsync(fd) == 0;
     int code = errno;
-    ok = ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
     if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
     if (ok) code = errno;
     ::unlink(temporary.c_str());
     setError(error, "cannot write " + path, code);
+    errno = code;
     return false;
+}
+
+bool isAbandonedTemporaryName(std::string_view name) {
+    // ".<name>.<pid>.<random>.tmp": the digits of random, then of the process id.
+    if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTemporarySuffix)) return false;
+    name.remove_suffix(kTemporarySuffix.size());
+    auto digitsBeforeDot = [&name](std::string_view& digits) {
+        std::size_t dot = name.find_last_of('.');
+        if (dot == std::string_view::npos) return false;
+        digits = name.substr(dot + 1);
+        name = name.substr(0, dot);
+        return !digits.empty() && digits.size() <= 10 &&
+               digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    std::string_view random, process;
+    if (!digitsBeforeDot(random) || !digitsBeforeDot(process) || name.size() < 2) return false;
+    long pid = std::strtol(std::string(process).c_str(), nullptr, 10);
+    if (pid <= 0 || pid > INT32_MAX || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeAbandonedTemporaryFiles(const std::string& folder) {
+    auto entries = directoryEntries(folder);
+    if (!entries) return;
+    for (const auto& entry : *entries) {
+        if (entry.kind != DirectoryEntry::Kind::File && entry.kind != DirectoryEntry::Kind::Unknown) continue;
+        if (isAbandonedTemporaryName(entry.name)) ::unlink(appendingPathComponent(folder, entry.name).c_str());
+    }
 }
 
 bool copyItem(const std::string& from, const std::string& to, std::string* error) {
@@ -389,6 +463,8 @@ std::string lastPathComponent(const std::string& path) {
     if (slash == std::string::npos || trimmed == "/") return trimmed;
     return trimmed.substr(slash + 1);
 }
+
+std::string deletingLastPathComponent(const std::string& path) { return parentOf(path); }
 
 std::string pathExtension(const std::string& path) {
     std::string last = lastPathComponent(path);

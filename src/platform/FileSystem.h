@@ -20,6 +20,17 @@ bool isDirectory(const std::string& path);
 // them; nullopt and the error text when it cannot be listed.
 std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path, std::string* error = nullptr);
 
+// A folder entry and what the listing tells of its kind (Unknown where the file system
+// does not say; Link for a symbolic link, whatever it points to).
+struct DirectoryEntry {
+    enum class Kind { File, Directory, Link, Other, Unknown };
+    std::string name;
+    Kind kind = Kind::Unknown;
+};
+// The entries of a folder ("." and ".." left out) in listing order, without a stat per
+// entry; nullopt and the error text when it cannot be listed.
+std::optional<std::vector<DirectoryEntry>> directoryEntries(const std::string& path, std::string* error = nullptr);
+
 // Creates path and every missing parent, each with mode 0775 set explicitly so the
 // process's umask does not narrow it. Whatever exists already (a folder, or a symbolic link
 // to one) is left as it is. Errors are ignored and the walk goes on; the answer is
@@ -28,10 +39,19 @@ bool createDirectoryRecursively(const std::string& path);
 
 // The whole file, or nullopt and the error text.
 std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
-// Writes bytes to a new temporary file in path's folder, flushes it and renames it over
-// path, so readers see the old file or the whole new one, never a part. New files get
-// mode 0666 less the umask. On failure the temporary file is removed and path is untouched.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Writes bytes to a new temporary file ".NAME.PID.RAND.tmp" in path's folder, flushes it
+// and renames it over path, so readers see the old file or the whole new one, never a
+// part. A file that is replaced keeps its mode; a new one gets newFileMode less the umask.
+// On failure the temporary file is removed, path is untouched, errno holds the cause
+// (read-only file system, permission denied, no space left on device, ...) and the error
+// text says what failed and why.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                         unsigned newFileMode = 0666);
+// Whether name is a temporary file of writeFileAtomically whose process is gone (a write
+// that was killed); such files are safe to remove.
+bool isAbandonedTemporaryName(std::string_view name);
+// Removes the abandoned temporary files of writeFileAtomically from folder.
+void removeAbandonedTemporaryFiles(const std::string& folder);
 
 // Copies the regular file from to the path to (which must not exist), keeping its mode.
 bool copyItem(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -50,6 +70,8 @@ std::string homeDirectory();
 // path without it.
 std::string appendingPathComponent(const std::string& path, const std::string& component);
 std::string lastPathComponent(const std::string& path);
+// The folder part of path: "." for a bare name, "/" for an item of the root.
+std::string deletingLastPathComponent(const std::string& path);
 std::string pathExtension(const std::string& path);
 std::string deletingPathExtension(const std::string& path);
 

@@ -4,6 +4,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,63 @@ Converter open(TextEncoding e, bool strict) {
     return c;
 }
 
+constexpr std::size_t kEncodingCount = std::size(kRows);
+
+// Opening a converter costs far more than a short conversion: each thread keeps one
+// strict and one lenient converter per encoding, reset before every use.
+UConverter* converter(TextEncoding e, bool strict) {
+    thread_local std::array<Converter, kEncodingCount * 2> cache;
+    const std::size_t slot = static_cast<std::size_t>(e) * 2 + (strict ? 1 : 0);
+    if (slot >= cache.size()) return nullptr;
+    if (!cache[slot]) cache[slot] = open(e, strict);
+    if (cache[slot]) ucnv_reset(cache[slot].get());
+    return cache[slot].get();
+}
+
+bool isAscii(std::string_view bytes) {
+    for (unsigned char ch : bytes) {
+        if (ch >= 0x80) return false;
+    }
+    return true;
+}
+
+// The bytes below 0x80 that the encoding reads as the same character and writes back as
+// the same byte (the IBM tables swap a few control characters), so that text of such
+// bytes alone converts to itself without a converter. Asked of ICU once per encoding.
+using AsciiSet = std::array<bool, 0x100>;  // false from 0x80 on
+
+AsciiSet keptAscii(TextEncoding e) {
+    Converter c = open(e, true);
+    AsciiSet kept{};
+    for (int i = 0; c && i < 0x80; ++i) {
+        const char byte = static_cast<char>(i);
+        UChar ch = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t n = ucnv_toUChars(c.get(), &ch, 1, &byte, 1, &status);
+        if (U_FAILURE(status) || n != 1 || ch != i) continue;
+        char back[8];
+        status = U_ZERO_ERROR;
+        n = ucnv_fromUChars(c.get(), back, sizeof back, &ch, 1, &status);
+        kept[static_cast<std::size_t>(i)] = U_SUCCESS(status) && n == 1 && back[0] == byte;
+    }
+    return kept;
+}
+
+bool keepsAsIs(std::string_view bytes, TextEncoding e) {
+    static const std::array<AsciiSet, kEncodingCount> kept = [] {
+        std::array<AsciiSet, kEncodingCount> out{};
+        for (const Row& r : kRows) out[static_cast<std::size_t>(r.encoding)] = keptAscii(r.encoding);
+        return out;
+    }();
+    const auto index = static_cast<std::size_t>(e);
+    if (index >= kept.size()) return false;
+    const AsciiSet& set = kept[index];
+    for (unsigned char ch : bytes) {
+        if (!set[ch]) return false;
+    }
+    return true;
+}
+
 std::optional<std::u16string> toUtf16(std::string_view utf8) {
     if (!isValidUtf8(utf8)) return std::nullopt;
     std::u16string out(utf8.size() + 1, u'\0');
@@ -83,13 +142,14 @@ std::string toUtf8(const UChar* s, int32_t len) {
 }
 
 std::optional<std::string> fromUnicode(std::string_view utf8, TextEncoding e, bool strict) {
+    if (keepsAsIs(utf8, e)) return std::string(utf8);
     auto u16 = toUtf16(utf8);
     if (!u16) return std::nullopt;
-    Converter c = open(e, strict);
+    UConverter* c = converter(e, strict);
     if (!c) return std::nullopt;
     std::string out(u16->size() * 4 + 8, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucnv_fromUChars(c.get(), out.data(), static_cast<int32_t>(out.size()),
+    int32_t n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()),
                                 reinterpret_cast<const UChar*>(u16->data()), static_cast<int32_t>(u16->size()),
                                 &status);
     if (U_FAILURE(status)) return std::nullopt;
@@ -125,16 +185,15 @@ std::optional<std::string> decode(std::string_view bytes, TextEncoding encoding)
         return std::string(bytes);
     }
     if (encoding == TextEncoding::ASCII) {
-        for (unsigned char ch : bytes) {
-            if (ch >= 0x80) return std::nullopt;
-        }
+        if (!isAscii(bytes)) return std::nullopt;
         return std::string(bytes);
     }
-    Converter c = open(encoding, true);
+    if (keepsAsIs(bytes, encoding)) return std::string(bytes);
+    UConverter* c = converter(encoding, true);
     if (!c) return std::nullopt;
     std::vector<UChar> out(bytes.size() * 2 + 2);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucnv_toUChars(c.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+    int32_t n = ucnv_toUChars(c, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
                               static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return std::nullopt;
     return toUtf8(out.data(), n);

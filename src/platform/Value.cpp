@@ -279,12 +279,12 @@ std::optional<std::string> Dict::getString(std::string_view key) const {
 }
 
 void Dict::set(std::string_view key, Value value) {
-    if (Value* v = find(key)) {
-        *v = std::move(value);
-        return;
-    }
+    // One index lookup: the entry goes in first and comes out again when the key exists.
     auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
-    index_.emplace(it->first, it);
+    auto [at, inserted] = index_.try_emplace(it->first, it);
+    if (inserted) return;
+    at->second->second = std::move(it->second);
+    entries_.erase(it);
 }
 
 bool Dict::remove(std::string_view key) {

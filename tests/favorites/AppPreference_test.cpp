@@ -2,6 +2,8 @@
 // profile files, saving favourites and the two pop-ups.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -119,7 +121,22 @@ TEST_F(AppPreferenceTest, FavoriteListingKeepsVisibleFavoriteFilesOnly) {
     writeBytes(f / "E.pfj", "x");
     writeBytes(f / ".hidden", "E.pfj\n");  // the file managers' list of hidden names
     fs::create_symlink(root / "nowhere", f / "F.pfj");
-    EXPECT_EQ(prefs().arrayForFavoritePath(), std::vector<std::string>{(f / "A.pfj").string()});
+    fs::create_symlink(f / "A.pfj", f / "G.pfj");
+    fs::create_symlink(f / "D.pfj", f / "H.pfj");
+    // Temporary files of writes: one whose process is gone, one of this process.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path dead = f / (".I.pfj." + std::to_string(gone) + ".1.tmp");
+    const fs::path mine = f / (".I.pfj." + std::to_string(::getpid()) + ".1.tmp");
+    writeBytes(dead, "partial");
+    writeBytes(mine, "partial");
+    auto listed = prefs().arrayForFavoritePath();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{(f / "A.pfj").string(), (f / "G.pfj").string()}));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(mine));
 
     fs::remove_all(f);
     writeBytes(f, "not a folder");

@@ -2,9 +2,13 @@
 // the refusal of favourites that would not read back, and writes that fail half way.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "favorites/FavoriteFile.h"
 #include "favorites/PreferenceFixture.h"
@@ -186,14 +190,55 @@ TEST_F(FavoriteFileTest, WriteFailingHalfWayKeepsTheOldFile) {
     rlimit small = old;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    bool written = big.writeToFile(file().string());
+    std::string why;
+    bool written = big.writeToFile(file().string(), &why);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(why, std::strerror(EFBIG));
     EXPECT_EQ(readBytes(file()), good);
     EXPECT_EQ(entries(), std::vector<std::string>{"F.pfj"});
-    EXPECT_FALSE(big.writeToFile((root / "no-folder" / "F.pfj").string()));
+    EXPECT_FALSE(big.writeToFile((root / "no-folder" / "F.pfj").string(), &why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
+    if (::geteuid() != 0) {  // the superuser writes into read-only folders all the same
+        fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(big.writeToFile((root / "G.pfj").string(), &why));
+        fs::permissions(root, fs::perms::owner_all);
+        EXPECT_EQ(why, std::strerror(EACCES));
+    }
+}
+
+TEST_F(FavoriteFileTest, NewFavoritesArePrivateAndRewritesKeepTheMode) {
+    FavoriteFile f;
+    f.setOptions(Dict{{"A", "x"}});
+    const auto mode = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()); };
+    ASSERT_TRUE(f.writeToFile(file().string()));
+    EXPECT_EQ(mode(file()), 0600u);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    f.setOptions(Dict{{"A", "y"}});
+    ASSERT_TRUE(f.writeToFile(file().string()));
+    EXPECT_EQ(mode(file()), 0640u);
+    EXPECT_EQ(FavoriteFile(file().string()).options(), (Dict{{"A", "y"}}));
+}
+
+TEST_F(FavoriteFileTest, WritesRemoveTemporaryFilesOfKilledWrites) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = ".F.pfj." + std::to_string(gone) + ".77.tmp";
+    const std::string mine = ".F.pfj." + std::to_string(::getpid()) + ".77.tmp";
+    const std::string running = ".G.pfj.1.5.tmp";  // process 1 runs as long as the system
+    for (const std::string& name : {dead, mine, running, std::string(".x.tmp"), std::string("F.pfj.12.tmp")})
+        writeBytes(root / name, "partial");
+
+    FavoriteFile f;
+    f.setOptions(Dict{{"A", "x"}});
+    ASSERT_TRUE(f.writeToFile(file().string()));
+    std::vector<std::string> kept{mine, running, ".x.tmp", "F.pfj", "F.pfj.12.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries(), kept);
 }
 
 TEST(FavoriteFileNames, PathHelpers) {

@@ -42,17 +42,6 @@ std::optional<std::array<unsigned char, 4>> fourCharCode(const std::string& code
     return bytes;
 }
 
-// Whether the ".hidden" file of folder lists name on a line of its own.
-bool listedAsHidden(const fs::path& folder, const std::string& name) {
-    std::ifstream in(folder / ".hidden");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == name) return true;
-    }
-    return false;
-}
-
 std::string classicName(std::string name) {
     for (char& c : name) {
         if (c == ':') c = '/';
@@ -89,6 +78,22 @@ std::string toClassicPath(const std::string& path) {
     return out;
 }
 
+HiddenNames::HiddenNames(const std::string& folder) {
+    // One name per line; a line may end in CR LF.
+    std::ifstream in(fs::path(folder) / ".hidden");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names_.insert(line);
+    }
+}
+
+bool hasInvisibleFlag(const std::string& path) {
+    const FinderInfo info = readFinderInfo(path);
+    const unsigned flags = (static_cast<unsigned>(info[8]) << 8) | info[9];
+    return (flags & kInvisibleFlag) != 0;
+}
+
 bool isFileInVisible(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};
@@ -97,10 +102,8 @@ bool isFileInVisible(const std::string& path) {
     if (!p.has_filename()) p = p.parent_path();
     const std::string name = p.filename().string();
     if (name.size() > 1 && name[0] == '.' && name != "..") return true;
-    if (!name.empty() && listedAsHidden(p.has_parent_path() ? p.parent_path() : fs::path("."), name)) return true;
-    const FinderInfo info = readFinderInfo(path);
-    const unsigned flags = (static_cast<unsigned>(info[8]) << 8) | info[9];
-    return (flags & kInvisibleFlag) != 0;
+    if (!name.empty() && HiddenNames(p.has_parent_path() ? p.parent_path().string() : ".").contains(name)) return true;
+    return hasInvisibleFlag(path);
 }
 
 bool changeFileTypeAndCreator(const std::string& path, const std::string& type, const std::string& creator) {

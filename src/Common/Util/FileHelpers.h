@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "platform/Bundle.h"
 #include "platform/Value.h"
@@ -28,6 +29,19 @@ std::string toClassicPath(const std::string& path);
 // file of its folder lists it (one name per line, the file managers' convention), or its
 // Finder flags carry the invisible bit. False when it does not exist.
 bool isFileInVisible(const std::string& path);
+
+// The names a folder's ".hidden" file lists, read once for a whole listing.
+class HiddenNames {
+public:
+    explicit HiddenNames(const std::string& folder);
+    bool contains(const std::string& name) const { return names_.contains(name); }
+
+private:
+    std::unordered_set<std::string> names_;
+};
+
+// True when the item's Finder flags carry the invisible bit.
+bool hasInvisibleFlag(const std::string& path);
 
 // Sets the item's type and creator codes (each empty, for none, or exactly four ASCII
 // characters) in its Finder information, keeping the flags and the rest. Answers whether
