@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/PropertyList.h"
+#include "platform/TextEncoding.h"
 
 namespace halden {
 namespace DeviceData {
@@ -66,6 +67,173 @@ struct InflateStream {
 
 // How feeding one piece ended.
 enum class PieceEnd { Consumed, Abandoned, StopReading, OutOfMemory };
+
+// Reads the XML property lists the print server writes straight into a Value. Going
+// through the property-list layer builds libplist's tree first and copies it into a
+// Value while both are alive, which takes more time and memory than the list itself.
+// This reader knows only the plain form: an XML declaration, a DOCTYPE without internal
+// subset, and dict, key, array, string, integer, true and false elements with the five
+// predefined entities. It answers false for anything else (comments, CDATA, dates, data,
+// reals, character references, carriage returns, duplicate or empty keys, integers
+// beyond 64 bits, nesting past PropertyList::kMaxDepth, ...), and the caller leaves such
+// bytes to the property-list layer, so that every list reads as that layer reads it.
+// It also gives up where the layer would refuse a list for its budget: it counts the cost
+// as the layer does (PropertyList::kValueBytes a tag, and every byte between tags).
+class PlainXmlList {
+public:
+    PlainXmlList(std::string_view bytes, std::uint64_t budget) : b_(bytes), budget_(budget) {}
+
+    bool read(Value& out) {
+        skipSpace();
+        if (skip("<?xml")) {
+            std::size_t end = b_.find("?>", i_);
+            if (end == std::string_view::npos) return false;
+            i_ = end + 2;
+            skipSpace();
+        }
+        if (skip("<!DOCTYPE")) {
+            std::size_t end = b_.find_first_of("[<>", i_);
+            if (end == std::string_view::npos || b_[end] != '>') return false;
+            i_ = end + 1;
+            skipSpace();
+        }
+        if (b_.size() > budget_ || !tag("<plist") || i_ >= b_.size() || (b_[i_] != ' ' && b_[i_] != '>')) return false;
+        std::size_t end = b_.find_first_of("<>", i_);
+        if (end == std::string_view::npos || b_[end] != '>' || b_[end - 1] == '/') return false;
+        i_ = end + 1;
+        if (!value(out, 0)) return false;
+        skipSpace();
+        if (!skip("</plist>")) return false;
+        skipSpace();
+        return i_ == b_.size() && cost_ <= budget_;
+    }
+
+private:
+    void skipSpace() {
+        const std::size_t from = i_;
+        while (i_ < b_.size() && (b_[i_] == ' ' || b_[i_] == '\t' || b_[i_] == '\n')) ++i_;
+        cost_ += i_ - from;
+    }
+    // Moves past an opening tag, which costs a value.
+    bool tag(std::string_view s) {
+        if (!skip(s)) return false;
+        cost_ += PropertyList::kValueBytes;
+        return true;
+    }
+    bool skip(std::string_view s) {
+        if (b_.compare(i_, s.size(), s) != 0) return false;
+        i_ += s.size();
+        return true;
+    }
+
+    // Character data up to the next '<', entities replaced, then the closing tag.
+    bool text(std::string_view close, std::string& out) {
+        const std::size_t start = i_;
+        bool plain = true;  // no entity: the bytes are the text
+        bool high = false;  // bytes above 0x7F: checked as UTF-8 at the end
+        for (; i_ < b_.size() && b_[i_] != '<'; ++i_) {
+            const auto c = static_cast<unsigned char>(b_[i_]);
+            if (c == '&') plain = false;
+            else if (c >= 0x80) high = true;
+            else if (c < 0x20 && c != '\t' && c != '\n') return false;
+        }
+        std::string_view raw = b_.substr(start, i_ - start);
+        cost_ += raw.size();
+        if (!skip(close)) return false;
+        if (high && !Encoding::isValidUtf8(raw)) return false;
+        if (plain) {
+            out.assign(raw);
+            return true;
+        }
+        out.clear();
+        out.reserve(raw.size());
+        for (std::size_t k = 0; k < raw.size();) {
+            std::size_t amp = raw.find('&', k);
+            out.append(raw.substr(k, amp == std::string_view::npos ? std::string_view::npos : amp - k));
+            if (amp == std::string_view::npos) break;
+            std::string_view rest = raw.substr(amp);
+            struct Entity {
+                std::string_view name;
+                char c;
+            };
+            static constexpr Entity kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            const Entity* found = nullptr;
+            for (const Entity& e : kEntities)
+                if (rest.starts_with(e.name)) found = &e;
+            if (!found) return false;
+            out += found->c;
+            k = amp + found->name.size();
+        }
+        return true;
+    }
+
+    static bool integer(std::string_view digits, std::int64_t& out) {
+        bool negative = !digits.empty() && digits[0] == '-';
+        if (negative) digits.remove_prefix(1);
+        if (digits.empty() || digits.size() > 18) return false;  // 18 digits always fit
+        std::int64_t v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = negative ? -v : v;
+        return true;
+    }
+
+    bool value(Value& out, int depth) {
+        if (depth > PropertyList::kMaxDepth || cost_ > budget_) return false;
+        skipSpace();
+        if (tag("<string>")) {
+            std::string s;
+            if (!text("</string>", s)) return false;
+            out = Value(std::move(s));
+            return true;
+        }
+        if (tag("<integer>")) {
+            std::string s;
+            std::int64_t n = 0;
+            if (!text("</integer>", s) || !integer(s, n)) return false;
+            out = Value(n);
+            return true;
+        }
+        if (tag("<array>")) {
+            Array items;
+            for (;;) {
+                skipSpace();
+                if (skip("</array>")) break;
+                if (i_ >= b_.size() || !value(items.emplace_back(), depth + 1)) return false;
+            }
+            out = Value(std::move(items));
+            return true;
+        }
+        if (tag("<dict>")) {
+            Dict entries;
+            std::string key;
+            for (;;) {
+                skipSpace();
+                if (skip("</dict>")) break;
+                if (!tag("<key>") || !text("</key>", key) || key.empty() || entries.contains(key)) return false;
+                Value v;
+                if (!value(v, depth + 1)) return false;
+                entries.set(key, std::move(v));
+            }
+            out = Value(std::move(entries));
+            return true;
+        }
+        if (tag("<string/>")) return out = Value(std::string()), true;
+        if (tag("<array/>")) return out = Value(Array()), true;
+        if (tag("<dict/>")) return out = Value(Dict()), true;
+        if (tag("<true/>")) return out = Value(true), true;
+        if (tag("<false/>")) return out = Value(false), true;
+        return false;
+    }
+
+    std::string_view b_;
+    std::size_t i_ = 0;
+    std::uint64_t budget_;
+    std::uint64_t cost_ = 0;
+};
 
 }  // namespace
 
@@ -161,7 +329,11 @@ char* readData(ppd_file_t* ppd, const char* name, std::size_t* size, ReadTrace* 
 
 Value parse(const char* bytes, std::size_t size, std::string* why) {
     if (!bytes || size == 0) return Value();
-    return PropertyList::parse(std::string_view(bytes, size), PropertyList::deviceDataBudget(), why);
+    const std::string_view list(bytes, size);
+    const PropertyList::Budget budget = PropertyList::deviceDataBudget();
+    Value plain;
+    if (PlainXmlList(list, budget.bytes).read(plain)) return plain;
+    return PropertyList::parse(list, budget, why);
 }
 
 Value read(ppd_file_t* ppd, std::string_view name) {

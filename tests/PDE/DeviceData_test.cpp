@@ -361,5 +361,47 @@ TEST(DeviceData, ParseTakesAnyPropertyListAndRefusesTheRest) {
     }
 }
 
+// The reader's own XML path must read every list exactly as the property-list layer reads
+// it, and leave whatever it does not know to that layer.
+TEST(DeviceData, ParseReadsEveryListAsThePropertyListLayer) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD "
+                             "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n";
+    const std::string tail = "\n</plist>\n";
+    const std::string nested = [] {
+        std::string s;
+        for (int i = 0; i <= PropertyList::kMaxDepth + 1; ++i) s += "<array>";
+        for (int i = 0; i <= PropertyList::kMaxDepth + 1; ++i) s += "</array>";
+        return s;
+    }();
+    const char* bodies[] = {
+        "<array><string>Profile_1.icc</string><integer>-42</integer><true/><false/></array>",
+        "<dict><key>name</key><string>A &amp; B &lt;1&gt; &quot;q&quot; &apos;s&apos;</string>"
+        "<key>rows</key><array/><key>sub</key><dict/><key>empty</key><string></string><key>e2</key><string/></dict>",
+        "<array>\n\t<string>  spaced\ttext\n</string>\n</array>",
+        "<array><string>\xe7\xb4\x99\xe7\xa8\xae</string><integer>007</integer><integer>-0</integer></array>",
+        "<array><integer>999999999999999999</integer><integer>9223372036854775807</integer>"
+        "<integer>18446744073709551615</integer></array>",
+        "<dict><key>a</key><string>1</string><key>a</key><string>2</string></dict>",
+        "<array><!-- note --><string>x</string></array>",
+        "<array><string>&#65;&#x42;</string><string><![CDATA[<c>]]></string></array>",
+        "<array><real>1.5</real><date>2026-12-18T10:00:00Z</date><data>AAEC</data></array>",
+        "<array><string>line\r\nend</string></array>",
+        "<dict><key></key><string>v</string></dict>",
+        "<array><string>\xff\xfe</string></array>",
+        "<array><string>unknown &nbsp; entity</string></array>",
+        "<array><integer>12x</integer></array>",
+        "<array><string>open</array>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const std::string list = head + body + tail;
+        EXPECT_EQ(DeviceData::parse(list.data(), list.size()), PropertyList::parse(list));
+    }
+    for (const std::string& list : {head + nested + tail, head + "<array/>" + tail + "junk",
+                                    std::string("<plist version=\"1.0\"><array><true/></array></plist>")}) {
+        EXPECT_EQ(DeviceData::parse(list.data(), list.size()), PropertyList::parse(list));
+    }
+}
+
 }  // namespace
 }  // namespace halden
