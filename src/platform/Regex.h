@@ -9,11 +9,11 @@
 namespace halden::Regex {
 
 // True when pattern matches the whole of text (both UTF-8). A pattern that ICU does
-// not accept matches nothing. Compiled patterns are kept, so repeated checks of the
+// not accept matches nothing. Compiled patterns and their matchers are kept, so repeated checks of the
 // same pattern (every keystroke of a field) do not compile it again.
-bool matchesWhole(const std::string& pattern, std::string_view text);
+bool matchesWhole(std::string_view pattern, std::string_view text);
 
 // True when ICU accepts pattern.
-bool isValidPattern(const std::string& pattern);
+bool isValidPattern(std::string_view pattern);
 
 }  // namespace halden::Regex
