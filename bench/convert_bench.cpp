@@ -1,9 +1,12 @@
 // The canonical -> internal -> canonical round trip of a 500-key print option dictionary,
-// against a plain loop that copies the same dictionary entry by entry twice (the least
-// any in-place conversion has to do). The ratio of the two is the figure to watch.
+// against a plain loop that copies the same entries into a std::map and back into another
+// std::map (the least any conversion through a standard container has to do), as the
+// pair convert_roundtrip.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "options/PrintOptionConverter.h"
 
@@ -61,7 +64,7 @@ Dict job() {
     return d;
 }
 
-void BM_ConvertRoundTrip(benchmark::State& state) {
+void convertOurs(benchmark::State& state) {
     const Dict canonical = job();
     for (auto _ : state) {
         Dict d = canonical;
@@ -70,18 +73,18 @@ void BM_ConvertRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(d);
     }
 }
-BENCHMARK(BM_ConvertRoundTrip);
+BENCHMARK(convertOurs)->Name("convert_roundtrip/ours");
 
-void BM_PlainCopyRoundTrip(benchmark::State& state) {
+void convertRaw(benchmark::State& state) {
     const Dict canonical = job();
     for (auto _ : state) {
-        Dict internal;
-        for (auto& [key, value] : canonical) internal.set(key, value);
-        Dict back;
-        for (auto& [key, value] : internal) back.set(key, value);
+        std::map<std::string, halden::Value> internal;
+        for (auto& [key, value] : canonical) internal.emplace(key, value);
+        std::map<std::string, halden::Value> back;
+        for (auto& [key, value] : internal) back.emplace(key, value);
         benchmark::DoNotOptimize(back);
     }
 }
-BENCHMARK(BM_PlainCopyRoundTrip);
+BENCHMARK(convertRaw)->Name("convert_roundtrip/raw");
 
 }  // namespace

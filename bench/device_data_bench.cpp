@@ -1,15 +1,14 @@
 // Reading a device list: the reader (PPD attributes, base64 pieces, inflate into the
-// growing buffer, property-list parse into a Value) against the bare libraries on the
-// same bytes (one zlib inflate into a buffer of the known size, one libplist parse).
+// growing buffer, parse into a Value) against the bare libraries on the same bytes (one
+// zlib inflate into a buffer of the known size, one libplist parse), as the pairs
+// device_list_1MiB and device_list_16MiB.
 //
 // Lists of about 1 MiB and 16 MiB: a resource list of the print server's shape, rows of
-// name, comment and time. Peak memory: run one benchmark at a time under
-// /usr/bin/time -v (maximum resident set size); each run also reports the process's peak
-// as the counter "maxrss_MiB".
+// name, comment and time. Counters: "peak_bytes", the most heap the benchmark held beyond
+// what was in use when it began, and "list_bytes", the size of the inflated list.
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
 #include <plist/plist.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -23,6 +22,7 @@
 #include "PDE/DeviceDataReader.h"
 #include "PDE/DeviceDataWriter.h"
 #include "platform/PropertyList.h"
+#include "peak_bytes.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -75,92 +75,78 @@ Fixture& fixture(std::size_t size) {
     return *f;
 }
 
-void reportMemory(benchmark::State& state, std::size_t bytes) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["maxrss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+void report(benchmark::State& state, std::size_t bytes) {
+    state.counters["list_bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void BM_ReaderAndParse(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        std::size_t size = 0;
-        DeviceData::Buffer buffer(ppdxReadDataNameSize(f.ppd, "CalibFile", &size));
-        Value list = DeviceData::parse(buffer.get(), size);
-        if (size != f.list.size() || !list.isArray()) state.SkipWithError("list did not read back");
-        benchmark::DoNotOptimize(list);
+void readerAndParse(benchmark::State& state, std::size_t target) {
+    Fixture& f = fixture(target);
+    {
+        halden::bench::PeakScope peak(state);
+        for (auto _ : state) {
+            std::size_t size = 0;
+            DeviceData::Buffer buffer(ppdxReadDataNameSize(f.ppd, "CalibFile", &size));
+            Value list = DeviceData::parse(buffer.get(), size);
+            if (size != f.list.size() || !list.isArray()) state.SkipWithError("list did not read back");
+            benchmark::DoNotOptimize(list);
+        }
     }
-    reportMemory(state, f.list.size());
+    report(state, f.list.size());
 }
 
-void BM_RawInflateAndLibplist(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        auto out = std::make_unique_for_overwrite<char[]>(f.list.size());
-        uLongf size = f.list.size();
-        uncompress(reinterpret_cast<Bytef*>(out.get()), &size, reinterpret_cast<const Bytef*>(f.stream.data()),
-                   f.stream.size());
-        plist_t root = nullptr;
-        plist_from_memory(out.get(), static_cast<uint32_t>(size), &root);
-        if (!root) state.SkipWithError("list did not parse");
-        benchmark::DoNotOptimize(root);
-        plist_free(root);
+void rawInflateAndLibplist(benchmark::State& state, std::size_t target) {
+    Fixture& f = fixture(target);
+    {
+        halden::bench::PeakScope peak(state);
+        for (auto _ : state) {
+            auto out = std::make_unique_for_overwrite<char[]>(f.list.size());
+            uLongf size = f.list.size();
+            uncompress(reinterpret_cast<Bytef*>(out.get()), &size, reinterpret_cast<const Bytef*>(f.stream.data()),
+                       f.stream.size());
+            plist_t root = nullptr;
+            plist_from_memory(out.get(), static_cast<uint32_t>(size), &root);
+            if (!root) state.SkipWithError("list did not parse");
+            benchmark::DoNotOptimize(root);
+            plist_free(root);
+        }
     }
-    reportMemory(state, f.list.size());
+    report(state, f.list.size());
 }
 
-// The two halves of each side on their own, to show where the difference lies.
-void BM_ReaderOnly(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+constexpr std::size_t kOneMiB = 1 << 20;
+constexpr std::size_t kSixteenMiB = 16 << 20;
+
+void list1Ours(benchmark::State& state) { readerAndParse(state, kOneMiB); }
+void list1Raw(benchmark::State& state) { rawInflateAndLibplist(state, kOneMiB); }
+void list16Ours(benchmark::State& state) { readerAndParse(state, kSixteenMiB); }
+void list16Raw(benchmark::State& state) { rawInflateAndLibplist(state, kSixteenMiB); }
+
+// The halves of our side on their own, to show where the time goes.
+void readerOnly(benchmark::State& state) {
+    Fixture& f = fixture(kSixteenMiB);
     for (auto _ : state) {
         std::size_t size = 0;
         DeviceData::Buffer buffer(ppdxReadDataNameSize(f.ppd, "CalibFile", &size));
         benchmark::DoNotOptimize(buffer.get());
     }
-    reportMemory(state, f.list.size());
+    report(state, f.list.size());
 }
 
-void BM_RawInflateOnly(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        auto out = std::make_unique_for_overwrite<char[]>(f.list.size());
-        uLongf size = f.list.size();
-        uncompress(reinterpret_cast<Bytef*>(out.get()), &size, reinterpret_cast<const Bytef*>(f.stream.data()),
-                   f.stream.size());
-        benchmark::DoNotOptimize(out.get());
-    }
-    reportMemory(state, f.list.size());
-}
-
-void BM_ParseOnly(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
+void parseOnly(benchmark::State& state) {
+    Fixture& f = fixture(kSixteenMiB);
     for (auto _ : state) {
         Value list = DeviceData::parse(f.list.data(), f.list.size());
         benchmark::DoNotOptimize(list);
     }
-    reportMemory(state, f.list.size());
+    report(state, f.list.size());
 }
 
-void BM_LibplistOnly(benchmark::State& state) {
-    Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        plist_t root = nullptr;
-        plist_from_memory(f.list.data(), static_cast<uint32_t>(f.list.size()), &root);
-        benchmark::DoNotOptimize(root);
-        plist_free(root);
-    }
-    reportMemory(state, f.list.size());
-}
-
-constexpr std::int64_t kOneMiB = 1 << 20;
-constexpr std::int64_t kSixteenMiB = 16 << 20;
-
-BENCHMARK(BM_ReaderAndParse)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawInflateAndLibplist)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawInflateOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibplistOnly)->Arg(kOneMiB)->Arg(kSixteenMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(list1Ours)->Name("device_list_1MiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(list1Raw)->Name("device_list_1MiB/raw")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(list16Ours)->Name("device_list_16MiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(list16Raw)->Name("device_list_16MiB/raw")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readerOnly)->Name("device_list_16MiB_reader_only")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(parseOnly)->Name("device_list_16MiB_parse_only")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

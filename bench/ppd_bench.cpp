@@ -1,7 +1,11 @@
-// PpdFileExt queries against the same queries made straight with libcups, on the sample
-// PPD of the bundle and on the largest PPD installed on this machine (the printer-driver
-// packages put theirs under /usr/share/ppd and /usr/share/cups/model). Each iteration
-// asks the query once for every option of the PPD.
+// PpdFileExt against the same work done straight with libcups, on the sample PPD of the
+// bundle and on the largest PPD installed on this machine (the printer-driver packages
+// put theirs under /usr/share/ppd and /usr/share/cups/model), as pairs NAME/ours and
+// NAME/raw:
+//   ppd_open_LABEL       opening (and closing) the PPD;
+//   ppd_QUERY_LABEL      each query asked once for every option of the PPD;
+//   ppd_mark_all_LABEL   the save cycle's marking: every option's last choice checked
+//                        against the PPD and marked through the host (raw: ppdMarkOption).
 //
 // Without an installed PPD the "large" benchmarks are not registered (a note goes to
 // stderr); everything else runs.
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "options/PpdFile.h"
+#include "platform/MemoryHost.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -130,34 +135,64 @@ void registerFor(const std::string& label, const std::string& path) {
         return;
     }
     auto reg = [&](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark((name + "/" + label).c_str(), [subject, fn](benchmark::State& state) {
+        benchmark::RegisterBenchmark(("ppd_" + name).c_str(), [subject, fn](benchmark::State& state) {
             for (auto _ : state) fn(*subject);
             state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(subject->mains.size()));
         });
     };
+    const std::string at = "_" + label;
 
-    reg("optionKeywords/ours", [](Subject& s) {
+    reg("optionKeywords" + at + "/ours", [](Subject& s) {
         for (const auto& main : s.mains) benchmark::DoNotOptimize(s.ours->optionKeywords(main));
     });
-    reg("optionKeywords/libcups", [](Subject& s) {
+    reg("optionKeywords" + at + "/raw", [](Subject& s) {
         for (const auto& main : s.mains) benchmark::DoNotOptimize(rawOptionKeywords(s.raw, main));
     });
-    reg("isExistsOptionKeyword/ours", [](Subject& s) {
+    reg("isExistsOptionKeyword" + at + "/ours", [](Subject& s) {
         for (std::size_t i = 0; i < s.mains.size(); ++i)
             benchmark::DoNotOptimize(s.ours->isExistsOptionKeyword(s.mains[i], s.choices[i]));
     });
-    reg("isExistsOptionKeyword/libcups", [](Subject& s) {
+    reg("isExistsOptionKeyword" + at + "/raw", [](Subject& s) {
         for (std::size_t i = 0; i < s.mains.size(); ++i)
             benchmark::DoNotOptimize(rawIsExistsOptionKeyword(s.raw, s.mains[i], s.choices[i]));
     });
-    reg("findMarkedChoice/ours", [](Subject& s) {
+    reg("findMarkedChoice" + at + "/ours", [](Subject& s) {
         for (const auto& main : s.mains) benchmark::DoNotOptimize(s.ours->findMarkedChoice(main));
     });
-    reg("findMarkedChoice/libcups", [](Subject& s) {
+    reg("findMarkedChoice" + at + "/raw", [](Subject& s) {
         for (const auto& main : s.mains) benchmark::DoNotOptimize(rawFindMarkedChoice(s.raw, main));
     });
-    reg("defaultValueDictionary/ours", [](Subject& s) { benchmark::DoNotOptimize(s.ours->defaultValueDictionary()); });
-    reg("defaultValueDictionary/libcups", [](Subject& s) { benchmark::DoNotOptimize(rawDefaultValueDictionary(s.raw)); });
+    reg("defaultValueDictionary" + at + "/ours", [](Subject& s) { benchmark::DoNotOptimize(s.ours->defaultValueDictionary()); });
+    reg("defaultValueDictionary" + at + "/raw", [](Subject& s) { benchmark::DoNotOptimize(rawDefaultValueDictionary(s.raw)); });
+
+    // The save stores every option: a choice the PPD knows is marked through the host.
+    auto host = std::make_shared<halden::MemoryHost>();
+    host->setChoiceMarking(true);
+    host->setPpdFile(subject->ours->ppd());
+    reg("mark_all" + at + "/ours", [host](Subject& s) {
+        for (std::size_t i = 0; i < s.mains.size(); ++i)
+            if (s.ours->isExistsOptionKeyword(s.mains[i], s.choices[i]))
+                host->willChangePPDOptionKeyValuePpdChoice(s.mains[i], s.choices[i]);
+    });
+    reg("mark_all" + at + "/raw", [](Subject& s) {
+        for (std::size_t i = 0; i < s.mains.size(); ++i) ppdMarkOption(s.raw, s.mains[i].c_str(), s.choices[i].c_str());
+    });
+
+    benchmark::RegisterBenchmark(("ppd_open" + at + "/ours").c_str(), [path](benchmark::State& state) {
+        for (auto _ : state) {
+            auto ppd = PpdFileExt::createWithContentsOfFile(path);
+            if (!ppd) state.SkipWithError("did not open");
+            benchmark::DoNotOptimize(ppd);
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ppd_open" + at + "/raw").c_str(), [path](benchmark::State& state) {
+        for (auto _ : state) {
+            ppd_file_t* ppd = ppdOpenFile(path.c_str());
+            if (!ppd) state.SkipWithError("did not open");
+            benchmark::DoNotOptimize(ppd);
+            ppdClose(ppd);
+        }
+    })->Unit(benchmark::kMillisecond);
 }
 
 const bool kRegistered = [] {

@@ -1,5 +1,6 @@
 // Reading a print-service list answer into the client's rows, against libxml2 alone
-// reading (and freeing) the same bytes. Target: within 1.5x of the bare parse.
+// reading (and freeing) the same bytes, as the pairs soap_list_1MiB and soap_list_10MiB.
+// Target: within 1.5x of the bare parse.
 #include <benchmark/benchmark.h>
 
 #include <libxml/parser.h>
@@ -37,8 +38,8 @@ const std::string& answerOf(std::int64_t mib) {
     return mib == 1 ? one : ten;
 }
 
-void BM_BareXmlReadMemory(benchmark::State& state) {
-    const std::string& doc = answerOf(state.range(0));
+void BM_BareXmlReadMemory(benchmark::State& state, std::int64_t mib) {
+    const std::string& doc = answerOf(mib);
     for (auto _ : state) {
         xmlDocPtr d = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -48,8 +49,8 @@ void BM_BareXmlReadMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 
-void BM_ResponseToRows(benchmark::State& state) {
-    const std::string& doc = answerOf(state.range(0));
+void BM_ResponseToRows(benchmark::State& state, std::int64_t mib) {
+    const std::string& doc = answerOf(mib);
     halden::PrintServiceSoap_getCalibFileList exchange(nullptr, nullptr, {});
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -65,5 +66,7 @@ void BM_ResponseToRows(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareXmlReadMemory)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResponseToRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResponseToRows, 1, 1)->Name("soap_list_1MiB/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareXmlReadMemory, 1, 1)->Name("soap_list_1MiB/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResponseToRows, 10, 10)->Name("soap_list_10MiB/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareXmlReadMemory, 10, 10)->Name("soap_list_10MiB/raw")->Unit(benchmark::kMillisecond);
