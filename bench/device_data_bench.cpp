@@ -1,5 +1,5 @@
-// Reading a device list: the reader (PPD attributes, base64 pieces, inflate into the
-// growing buffer, parse into a Value) against the bare libraries on the same bytes (one
+// Reading a device list: the reader (PPD attributes, base64 pieces, inflate, parse into a
+// Value) against the bare libraries on the same bytes (one
 // zlib inflate into a buffer of the known size, one libplist parse), as the pairs
 // device_list_1MiB and device_list_16MiB.
 //
@@ -85,10 +85,8 @@ void readerAndParse(benchmark::State& state, std::size_t target) {
     {
         halden::bench::PeakScope peak(state);
         for (auto _ : state) {
-            std::size_t size = 0;
-            DeviceData::Buffer buffer(ppdxReadDataNameSize(f.ppd, "CalibFile", &size));
-            Value list = DeviceData::parse(buffer.get(), size);
-            if (size != f.list.size() || !list.isArray()) state.SkipWithError("list did not read back");
+            Value list = DeviceData::read(f.ppd, "CalibFile");
+            if (!list.isArray()) state.SkipWithError("list did not read back");
             benchmark::DoNotOptimize(list);
         }
     }
@@ -135,9 +133,12 @@ void readerOnly(benchmark::State& state) {
 
 void parseOnly(benchmark::State& state) {
     Fixture& f = fixture(kSixteenMiB);
-    for (auto _ : state) {
-        Value list = DeviceData::parse(f.list.data(), f.list.size());
-        benchmark::DoNotOptimize(list);
+    {
+        halden::bench::PeakScope peak(state);
+        for (auto _ : state) {
+            Value list = DeviceData::parse(f.list.data(), f.list.size());
+            benchmark::DoNotOptimize(list);
+        }
     }
     report(state, f.list.size());
 }

@@ -68,9 +68,17 @@ struct InflateStream {
 // How feeding one piece ended.
 enum class PieceEnd { Consumed, Abandoned, StopReading, OutOfMemory };
 
-// Reads the XML property lists the print server writes straight into a Value. Going
-// through the property-list layer builds libplist's tree first and copies it into a
-// Value while both are alive, which takes more time and memory than the list itself.
+// More list bytes for PlainXmlList: appends some to the buffer; false when there are none.
+class ListBytes {
+public:
+    virtual ~ListBytes() = default;
+    virtual bool more(std::string& buffer) = 0;
+};
+
+// Reads the XML property lists the print server writes straight into a Value, from
+// bytes at hand or from bytes inflated while the reading goes on. Going through the
+// property-list layer builds libplist's tree first and copies it into a Value while both
+// are alive, which takes more time and memory than the list itself.
 // This reader knows only the plain form: an XML declaration, a DOCTYPE without internal
 // subset, and dict, key, array, string, integer, true and false elements with the five
 // predefined entities. It answers false for anything else (comments, CDATA, dates, data,
@@ -78,41 +86,59 @@ enum class PieceEnd { Consumed, Abandoned, StopReading, OutOfMemory };
 // beyond 64 bits, nesting past PropertyList::kMaxDepth, ...), and the caller leaves such
 // bytes to the property-list layer, so that every list reads as that layer reads it.
 // It also gives up where the layer would refuse a list for its budget: it counts the cost
-// as the layer does (PropertyList::kValueBytes a tag, and every byte between tags).
+// as the layer does (PropertyList::kValueBytes a tag, and every byte between tags) and
+// the bytes read.
 class PlainXmlList {
 public:
     PlainXmlList(std::string_view bytes, std::uint64_t budget) : b_(bytes), budget_(budget) {}
+    PlainXmlList(ListBytes& source, std::uint64_t budget) : source_(&source), budget_(budget) {}
 
     bool read(Value& out) {
         skipSpace();
         if (skip("<?xml")) {
-            std::size_t end = b_.find("?>", i_);
-            if (end == std::string_view::npos) return false;
-            i_ = end + 2;
+            if (!skipPast("?>", "")) return false;
             skipSpace();
         }
         if (skip("<!DOCTYPE")) {
-            std::size_t end = b_.find_first_of("[<>", i_);
-            if (end == std::string_view::npos || b_[end] != '>') return false;
-            i_ = end + 1;
+            if (!skipPast(">", "[<")) return false;
             skipSpace();
         }
-        if (b_.size() > budget_ || !tag("<plist") || i_ >= b_.size() || (b_[i_] != ' ' && b_[i_] != '>')) return false;
-        std::size_t end = b_.find_first_of("<>", i_);
-        if (end == std::string_view::npos || b_[end] != '>' || b_[end - 1] == '/') return false;
-        i_ = end + 1;
+        if (!tag("<plist") || !fill(1) || (b_[i_] != ' ' && b_[i_] != '>')) return false;
+        if (!skipPast(">", "<") || b_[i_ - 2] == '/') return false;
         if (!value(out, 0)) return false;
         skipSpace();
         if (!skip("</plist>")) return false;
         skipSpace();
-        return i_ == b_.size() && cost_ <= budget_;
+        return !fill(1) && cost_ <= budget_ && read_ + b_.size() <= budget_;
     }
 
 private:
+    // Bytes read are dropped once this many lie behind the reading position.
+    static constexpr std::size_t kKeepBehind = 1 << 16;
+
+    // Whether n bytes from the reading position are at hand, reading more as needed.
+    // Positions stay valid; views into the bytes do not.
+    bool fill(std::size_t n) {
+        while (b_.size() - i_ < n) {
+            if (!source_ || read_ + b_.size() > budget_ || !source_->more(buffer_)) return false;
+            b_ = buffer_;
+        }
+        return true;
+    }
+    // Drops the bytes behind the reading position (between elements only).
+    void compact() {
+        if (!source_ || i_ < kKeepBehind) return;
+        buffer_.erase(0, i_);
+        read_ += i_;
+        i_ = 0;
+        b_ = buffer_;
+    }
     void skipSpace() {
-        const std::size_t from = i_;
-        while (i_ < b_.size() && (b_[i_] == ' ' || b_[i_] == '\t' || b_[i_] == '\n')) ++i_;
-        cost_ += i_ - from;
+        do {
+            const std::size_t from = i_;
+            while (i_ < b_.size() && (b_[i_] == ' ' || b_[i_] == '\t' || b_[i_] == '\n')) ++i_;
+            cost_ += i_ - from;
+        } while (i_ == b_.size() && fill(1));
     }
     // Moves past an opening tag, which costs a value.
     bool tag(std::string_view s) {
@@ -121,9 +147,24 @@ private:
         return true;
     }
     bool skip(std::string_view s) {
+        if (!fill(s.size())) return false;
         if (b_.compare(i_, s.size(), s) != 0) return false;
         i_ += s.size();
         return true;
+    }
+    // Moves past the next end; false when one of refused comes first or there is none.
+    bool skipPast(std::string_view end, std::string_view refused) {
+        for (std::size_t from = i_;;) {
+            const std::size_t at = b_.find(end, from);
+            const std::size_t bad = refused.empty() ? std::string_view::npos : b_.find_first_of(refused, i_);
+            if (bad != std::string_view::npos && bad < std::min(at, b_.size())) return false;
+            if (at != std::string_view::npos) {
+                i_ = at + end.size();
+                return true;
+            }
+            from = std::max(i_, b_.size() - std::min(b_.size(), end.size() - 1));
+            if (!fill(b_.size() - i_ + 1)) return false;
+        }
     }
 
     // Character data up to the next '<', entities replaced, then the closing tag.
@@ -131,15 +172,18 @@ private:
         const std::size_t start = i_;
         bool plain = true;  // no entity: the bytes are the text
         bool high = false;  // bytes above 0x7F: checked as UTF-8 at the end
-        for (; i_ < b_.size() && b_[i_] != '<'; ++i_) {
+        for (;; ++i_) {
+            if (i_ == b_.size() && !fill(1)) return false;
             const auto c = static_cast<unsigned char>(b_[i_]);
+            if (c == '<') break;
             if (c == '&') plain = false;
             else if (c >= 0x80) high = true;
             else if (c < 0x20 && c != '\t' && c != '\n') return false;
         }
-        std::string_view raw = b_.substr(start, i_ - start);
-        cost_ += raw.size();
+        const std::size_t length = i_ - start;
+        cost_ += length;
         if (!skip(close)) return false;
+        const std::string_view raw = b_.substr(start, length);
         if (high && !Encoding::isValidUtf8(raw)) return false;
         if (plain) {
             out.assign(raw);
@@ -183,6 +227,7 @@ private:
 
     bool value(Value& out, int depth) {
         if (depth > PropertyList::kMaxDepth || cost_ > budget_) return false;
+        compact();
         skipSpace();
         if (tag("<string>")) {
             std::string s;
@@ -202,7 +247,7 @@ private:
             for (;;) {
                 skipSpace();
                 if (skip("</array>")) break;
-                if (i_ >= b_.size() || !value(items.emplace_back(), depth + 1)) return false;
+                if (!fill(1) || !value(items.emplace_back(), depth + 1)) return false;
             }
             out = Value(std::move(items));
             return true;
@@ -229,12 +274,97 @@ private:
         return false;
     }
 
+    ListBytes* source_ = nullptr;
+    std::string buffer_;  // the bytes from source_ not yet dropped
     std::string_view b_;
     std::size_t i_ = 0;
+    std::uint64_t read_ = 0;  // bytes dropped
     std::uint64_t budget_;
     std::uint64_t cost_ = 0;
 };
 
+// The inflated bytes of a list, a part at a time, as readData() would collect them. Where
+// readData() would do anything but read the stream to its end (an inflater error with its
+// message, a list cut at kMaxBufferSize), irregular() says so and the bytes stop.
+class InflatedPieces : public ListBytes {
+public:
+    InflatedPieces(ppd_file_t* ppd, std::string_view name) : ppd_(ppd), name_(name) {
+        if (!ppd || name.empty() || name.size() > kMaxListNameLength) return;
+        attr_ = ppdFindAttr(ppd, attributeName(name_, 0).c_str(), nullptr);
+        if (!attr_ || inflateInit(&stream_.z) != Z_OK) {
+            attr_ = nullptr;
+            return;
+        }
+        stream_.open = true;
+    }
+    bool opened() const { return stream_.open; }
+    bool irregular() const { return irregular_; }
+
+    bool more(std::string& buffer) override {
+        if (done_) return false;
+        const std::size_t room = std::min<std::size_t>(kPart, kMaxBufferSize - produced_);
+        if (room == 0) {
+            irregular_ = done_ = true;  // the list would be cut here
+            return false;
+        }
+        z_stream& z = stream_.z;
+        const std::size_t before = buffer.size();
+        buffer.resize(before + room);
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data() + before);
+        z.avail_out = static_cast<uInt>(room);
+        while (z.avail_out > 0 && !done_) {
+            if (z.avail_in == 0 && !pending_ && !nextPiece()) {
+                done_ = true;
+                break;
+            }
+            pending_ = false;
+            const uInt inBefore = z.avail_in;
+            const uInt outBefore = z.avail_out;
+            const int ret = inflate(&z, Z_NO_FLUSH);
+            if (ret == Z_STREAM_END || ret == Z_NEED_DICT) {
+                done_ = true;
+            } else if (ret == Z_BUF_ERROR) {
+                z.avail_in = 0;  // the piece is used up (what is left of it is skipped)
+            } else if (ret < 0) {
+                irregular_ = done_ = true;
+            } else if (z.avail_in == inBefore && z.avail_out == outBefore) {
+                done_ = true;
+            }
+        }
+        // A full part may leave inflated output pending inside the inflater.
+        pending_ = z.avail_out == 0;
+        const std::size_t got = room - z.avail_out;
+        produced_ += got;
+        buffer.resize(before + got);
+        return got > 0 || !done_;
+    }
+
+private:
+    static constexpr std::size_t kPart = 1 << 16;
+
+    // Decodes the next piece as the inflater's input; false where readData() stops.
+    bool nextPiece() {
+        if (index_ > 0) attr_ = ppdFindAttr(ppd_, attributeName(name_, index_).c_str(), nullptr);
+        if (!attr_ || !attr_->value) return false;
+        int length = static_cast<int>(kPieceBufferSize);
+        if (!httpDecode64_2(reinterpret_cast<char*>(piece_), &length, attr_->value) || length <= 0) return false;
+        ++index_;
+        stream_.z.next_in = piece_;
+        stream_.z.avail_in = static_cast<uInt>(length);
+        return true;
+    }
+
+    ppd_file_t* ppd_;
+    std::string name_;
+    ppd_attr_t* attr_ = nullptr;
+    unsigned index_ = 0;
+    InflateStream stream_;
+    unsigned char piece_[kPieceBufferSize];
+    std::size_t produced_ = 0;
+    bool pending_ = false;
+    bool done_ = false;
+    bool irregular_ = false;
+};
 }  // namespace
 
 std::string attributeName(std::string_view name, unsigned index) {
@@ -337,6 +467,15 @@ Value parse(const char* bytes, std::size_t size, std::string* why) {
 }
 
 Value read(ppd_file_t* ppd, std::string_view name) {
+    // Plain XML lists are parsed while they inflate, so the whole inflated list is never
+    // held beside its values; anything else is read whole and parsed as before.
+    {
+        InflatedPieces pieces(ppd, name);
+        Value plain;
+        if (pieces.opened() && PlainXmlList(pieces, PropertyList::deviceDataBudget().bytes).read(plain) &&
+            !pieces.irregular())
+            return plain;
+    }
     const std::string text(name);
     std::size_t size = 0;
     Buffer buffer(ppdxReadDataNameSize(ppd, text.c_str(), &size));

@@ -9,8 +9,9 @@
 namespace halden::Regex {
 
 // True when pattern matches the whole of text (both UTF-8). A pattern that ICU does
-// not accept matches nothing. Compiled patterns and their matchers are kept, so repeated checks of the
-// same pattern (every keystroke of a field) do not compile it again.
+// not accept matches nothing. Compiled patterns and a matcher for each are kept (one set
+// per thread), so repeated checks of the same pattern (every keystroke of a field)
+// neither compile it nor make a matcher again.
 bool matchesWhole(std::string_view pattern, std::string_view text);
 
 // True when ICU accepts pattern.

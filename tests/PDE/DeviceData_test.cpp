@@ -392,15 +392,45 @@ TEST(DeviceData, ParseReadsEveryListAsThePropertyListLayer) {
         "<array><integer>12x</integer></array>",
         "<array><string>open</array>",
     };
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
-        const std::string list = head + body + tail;
-        EXPECT_EQ(DeviceData::parse(list.data(), list.size()), PropertyList::parse(list));
+    // A list larger than the parts it is inflated in, with texts across their borders.
+    std::string rows;
+    for (int i = 0; rows.size() < 300000; ++i)
+        rows += "<array><string>Profile_" + std::to_string(i) + ".icc</string><string>" + std::string(i % 700, 'c') +
+                "</string><integer>" + std::to_string(i * 31) + "</integer></array>\n";
+    std::vector<std::string> lists;
+    for (const char* body : bodies) lists.push_back(head + body + tail);
+    lists.push_back(head + nested + tail);
+    lists.push_back(head + "<array/>" + tail + "junk");
+    lists.push_back("<plist version=\"1.0\"><array><true/></array></plist>");
+    lists.push_back(head + "<array>" + rows + "</array>" + tail);
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list.substr(0, 300));
+        const Value expected = PropertyList::parse(list);
+        EXPECT_EQ(DeviceData::parse(list.data(), list.size()), expected);
+        // Read from the PPD, inflated piece by piece: in pieces of a few bytes, and whole.
+        for (std::size_t pieceBytes : {std::size_t{3}, DeviceData::kMaxPieceBytes}) {
+            if (pieceBytes < 100 && list.size() > 100000) continue;  // more pieces than names
+            Ppd ppd(putList(kPpdHead, "P", list, pieceBytes));
+            EXPECT_EQ(DeviceData::read(ppd.get(), "P"), expected) << pieceBytes;
+        }
     }
-    for (const std::string& list : {head + nested + tail, head + "<array/>" + tail + "junk",
-                                    std::string("<plist version=\"1.0\"><array><true/></array></plist>")}) {
-        EXPECT_EQ(DeviceData::parse(list.data(), list.size()), PropertyList::parse(list));
-    }
+}
+
+// A stream with a fault: the parse while inflating gives up and the whole read reports the
+// fault as before, once per piece.
+TEST(DeviceData, ReadOfAFaultyStreamReportsAsBefore) {
+    Array trays;
+    for (int i = 0; i < 200; ++i) trays.push_back(Value("Tray" + std::to_string(i)));
+    std::string stream = zlibStream(*PropertyList::toXml(Value(trays)));
+    for (std::size_t i = 158; i < 2 * 158; ++i) stream[i] = static_cast<char>(0xFF);
+    Ppd ppd(kPpdHead + rawPieceLines("C", stream));
+    testing::internal::CaptureStderr();
+    Read whole = readList(ppd.get(), "C");
+    const std::string once = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(DeviceData::read(ppd.get(), "C").isNone());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), once);
+    EXPECT_FALSE(once.empty());
 }
 
 }  // namespace
