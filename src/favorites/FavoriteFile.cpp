@@ -112,6 +112,8 @@ FavoriteFile::FavoriteFile(const std::optional<std::string>& path) {
     if (path) readFromFile(*path);
 }
 
+FavoriteFile::FavoriteFile(const std::string& path) { readFromFile(path); }
+
 FavoriteFile FavoriteFile::favoriteFileWithContentsOfFile(const std::optional<std::string>& path) {
     return FavoriteFile(path);
 }
@@ -201,8 +203,9 @@ bool FavoriteFile::readFromFile(const std::string& path) {
         f = mark;
     }
 
-    // Pairs: key "=" value TAB TAB, up to the end of the file.
+    // Pairs: key "=" value TAB TAB, up to the end of the file (at most one per "=").
     Dict options;
+    options.reserve(static_cast<std::size_t>(std::count(f.rest.begin(), f.rest.end(), '=')));
     for (;;) {
         auto key = f.token('=', kKeyLimit, encoding, eof);
         if (!key || eof) break;

@@ -29,6 +29,7 @@ public:
     FavoriteFile() = default;
     // Reads the file at path; a file that does not read leaves every field unset.
     explicit FavoriteFile(const std::optional<std::string>& path);
+    explicit FavoriteFile(const std::string& path);
     static FavoriteFile favoriteFileWithContentsOfFile(const std::optional<std::string>& path);
 
     // name + " (Classic)".

@@ -312,24 +312,27 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
     }
     FdCloser closer{fd};
     // Read straight into the result, sized by the file's length when it has one (and a
-    // byte more, so that the end shows without growing).
+    // byte more, so that the end shows without growing). A regular file that answers
+    // less than asked is at its end.
     struct stat st {};
-    std::size_t room = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const std::size_t room = regular ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
     std::string bytes;
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) bytes.resize(used == 0 ? room : std::max(used * 2, used + 4096));
-        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        const std::size_t asked = bytes.size() - used;
+        ssize_t n = ::read(fd, bytes.data() + used, asked);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             setError(error, "cannot read " + path, errno);
             return std::nullopt;
         }
-        if (n == 0) {
+        used += static_cast<std::size_t>(n);
+        if (n == 0 || (regular && static_cast<std::size_t>(n) < asked)) {
             bytes.resize(used);
             return bytes;
         }
-        used += static_cast<std::size_t>(n);
     }
 }
 

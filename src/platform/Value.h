@@ -149,6 +149,8 @@ public:
 
     // Stores value under key: an existing key keeps its place, a new key goes last.
     void set(std::string_view key, Value value);
+    // Makes room in the index for count keys, so that filling it does not rehash.
+    void reserve(std::size_t count) { index_.reserve(count); }
     // Removes key; answers whether it was there.
     bool remove(std::string_view key);
     void clear();
