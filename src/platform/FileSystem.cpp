@@ -386,11 +386,11 @@ bool isAbandonedTemporaryName(std::string_view name) {
 }
 
 void removeAbandonedTemporaryFiles(const std::string& folder) {
-    auto entries = directoryEntries(folder);
-    if (!entries) return;
-    for (const auto& entry : *entries) {
-        if (entry.kind != DirectoryEntry::Kind::File && entry.kind != DirectoryEntry::Kind::Unknown) continue;
-        if (isAbandonedTemporaryName(entry.name)) ::unlink(appendingPathComponent(folder, entry.name).c_str());
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    while (struct dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] != '.' || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)) continue;
+        if (isAbandonedTemporaryName(entry->d_name)) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }
 
