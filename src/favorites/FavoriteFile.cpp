@@ -28,8 +28,10 @@ struct Cursor {
 
     // Reads bytes up to delimiter (consumed, not kept), the end of the bytes (isEof set)
     // or more than maxLength bytes (the next byte stays unread). Answers the bytes
-    // decoded in encoding; nullopt when none was collected or they do not decode.
-    std::optional<std::string> token(char delimiter, std::size_t maxLength, TextEncoding encoding, bool& isEof) {
+    // decoded in encoding, in place when they decode to themselves and else in scratch;
+    // nullopt when none was collected or they do not decode.
+    std::optional<std::string_view> token(char delimiter, std::size_t maxLength, TextEncoding encoding, bool& isEof,
+                                          std::string& scratch) {
         isEof = false;
         if (delimiter == 0) return std::nullopt;
         const std::size_t window = std::min(rest.size(), maxLength + 1);
@@ -42,7 +44,17 @@ struct Cursor {
             rest.remove_prefix(window);
         }
         if (bytes.empty()) return std::nullopt;
-        return Encoding::decode(bytes, encoding);
+        if (Encoding::decodesToItself(bytes, encoding)) return bytes;
+        auto decoded = Encoding::decode(bytes, encoding);
+        if (!decoded) return std::nullopt;
+        scratch = std::move(*decoded);
+        return std::string_view(scratch);
+    }
+    std::optional<std::string> token(char delimiter, std::size_t maxLength, TextEncoding encoding, bool& isEof) {
+        std::string scratch;
+        auto text = token(delimiter, maxLength, encoding, isEof, scratch);
+        if (!text) return std::nullopt;
+        return std::string(*text);
     }
 };
 
@@ -206,13 +218,14 @@ bool FavoriteFile::readFromFile(const std::string& path) {
     // Pairs: key "=" value TAB TAB, up to the end of the file (at most one per "=").
     Dict options;
     options.reserve(static_cast<std::size_t>(std::count(f.rest.begin(), f.rest.end(), '=')));
+    std::string keyScratch, valueScratch;
     for (;;) {
-        auto key = f.token('=', kKeyLimit, encoding, eof);
+        auto key = f.token('=', kKeyLimit, encoding, eof, keyScratch);
         if (!key || eof) break;
-        auto value = f.token('\t', kValueLimit, encoding, eof);
-        options.set(*key, Value(value && !eof ? std::move(*value) : std::string()));
+        auto value = f.token('\t', kValueLimit, encoding, eof, valueScratch);
+        options.set(*key, Value(value && !eof ? *value : std::string_view()));
         if (eof) break;
-        f.token('\t', 1, encoding, eof);
+        f.token('\t', 1, encoding, eof, valueScratch);
         if (eof) break;
     }
     if (options.empty()) return reset(), false;

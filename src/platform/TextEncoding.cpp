@@ -179,6 +179,12 @@ std::size_t utf16Length(std::string_view utf8) {
     return u16 ? u16->size() : 0;
 }
 
+bool decodesToItself(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::UTF8) return isValidUtf8(bytes);
+    if (encoding == TextEncoding::ASCII) return isAscii(bytes);
+    return keepsAsIs(bytes, encoding);
+}
+
 std::optional<std::string> decode(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::UTF8) {
         if (!isValidUtf8(bytes)) return std::nullopt;

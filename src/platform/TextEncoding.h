@@ -32,6 +32,9 @@ const char* name(TextEncoding encoding);
 
 // Decodes bytes strictly: nullopt when any byte sequence is invalid in the encoding.
 std::optional<std::string> decode(std::string_view bytes, TextEncoding encoding);
+// True when decode(bytes, encoding) answers bytes themselves (they need no conversion),
+// as for ASCII text in most encodings; false when that is not known without converting.
+bool decodesToItself(std::string_view bytes, TextEncoding encoding);
 // Encodes UTF-8 text strictly: nullopt when a character cannot be represented (or the
 // text is not valid UTF-8).
 std::optional<std::string> encode(std::string_view utf8, TextEncoding encoding);
