@@ -14,6 +14,7 @@
 #include "PDE/DeviceDataWriter.h"
 #include "platform/MemoryHost.h"
 #include "platform/PropertyList.h"
+#include "platform/Settings.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -414,6 +415,21 @@ TEST(DeviceData, ParseReadsEveryListAsThePropertyListLayer) {
             EXPECT_EQ(DeviceData::read(ppd.get(), "P"), expected) << pieceBytes;
         }
     }
+}
+
+// A plain list beyond the device-data budget is refused as the property-list layer
+// refuses it, whether parsed whole or while it inflates.
+TEST(DeviceData, PlainListsKeepToTheBudget) {
+    Array rows;
+    for (int i = 0; i < 100; ++i) rows.push_back(Value("Profile_" + std::to_string(i) + ".icc"));
+    const std::string list = *PropertyList::toXml(Value(rows));
+    Ppd ppd(putList(kPpdHead, "P", list));
+    ASSERT_TRUE(DeviceData::read(ppd.get(), "P").isArray());
+    Settings::Scoped cap(PropertyList::kDeviceDataBudgetSetting, Value(2048));
+    std::string why;
+    EXPECT_TRUE(DeviceData::parse(list.data(), list.size(), &why).isNone());
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(DeviceData::read(ppd.get(), "P").isNone());
 }
 
 // A stream with a fault: the parse while inflating gives up and the whole read reports the
