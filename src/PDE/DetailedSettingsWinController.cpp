@@ -119,6 +119,10 @@ void DetailedSettingsWinController::windowDidLoad() {
         if (_okButton) _okButton->setTitle(localized("Setting"));
         if (_revertToDefaultButton) _revertToDefaultButton->setTitle(localized("Revert to Default Settings"));
         if (_versionInfoButton) _versionInfoButton->setTitle(localized("version info..."));
+        for (long i = 0; _viewStyle && i < _viewStyle->numberOfItems(); ++i) {
+            auto item = _viewStyle->itemAtIndex(i);
+            item->setTitle(localized(item->title()));
+        }
         if (_outlineview) {
             _outlineview->setOutlineDataSource(dataSource_);
             _outlineview->setOutlineDelegate(dataSource_);

@@ -116,6 +116,8 @@ TabViewItem::Ptr TabViewItem::childAtIndex(long index) {
 }
 
 void TabViewItem::selectme() {
+    // A flattened leaf needs its nested tabs to show its own one.
+    if (myIndex_ >= 1 && !childrenBuilt_) children();
     if (auto p = parent()) p->selectme();
     if (!tabview_) return;
     for (const auto& tab : tabview_->tabViewItems()) {
