@@ -14,7 +14,9 @@
 //   PanePlugInMgr.cpp       - creation and configuration, the PPD, values, summary, lists,
 //                             deferred actions;
 //   PanePlugInMgrPanes.cpp  - the panes tree, loading the panes, views, finding, binding
-//                             and registering their controls.
+//                             and registering their controls;
+//   PanePlugInMgrSummary.cpp - panes tree nodes resolved into the lines of the settings
+//                             summary.
 #pragma once
 
 #include <cstddef>
@@ -212,6 +214,18 @@ public:
     void updateEnabledStatesByBundleNameFileTypeUnifiedFileTypeUseServerSettingSameSettingForNext(
         const std::string&, const std::string&, const std::string&, bool, bool) {}
     void revertToDefaultByBundleName(const std::string&) {}
+
+    // --- Summary (PanePlugInMgrSummary.cpp) ---------------------------------------------------
+
+    // A panes tree node resolved for the settings summary against printOption (the values
+    // shown) and the defaults snapshot. A node naming a registered pane gets, before its
+    // own "items", one line per control of the pane that has a value in printOption:
+    // {"mainAlias": "main alias: option alias", "mainKeyword", "optionKeyword",
+    // "plugInName": the pane's registered name, "differedWithDefault": the value differs
+    // from the default}. With expandDependency, the entry of the node's "dependency" named
+    // by the value of its "mainKeyword" is added as a further child. Other nodes, and nodes
+    // already resolved, answer unchanged; children are left for their own resolution.
+    Dict resolveItemPrintOptionExpandDependency(const Dict& item, const Dict& printOption, bool expandDependency);
 
     // --- Profiles ---------------------------------------------------------------------------
 

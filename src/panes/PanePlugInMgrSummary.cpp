@@ -1,0 +1,60 @@
+#include <string>
+
+#include "panes/PanePlugInMgr.h"
+
+namespace halden {
+
+namespace {
+
+// Set on a node once it has been resolved, so that resolving it again adds nothing.
+const char kResolvedKey[] = "resolvedItem";
+
+// A value of the print option dictionary as text: non-strings by their boolean value.
+std::string optionText(const Value& value) {
+    if (const std::string* s = value.string()) return *s;
+    return value.boolValue() ? "True" : "False";
+}
+
+}  // namespace
+
+Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, const Dict& printOption,
+                                                           bool expandDependency) {
+    if (item.contains(kResolvedKey)) return item;
+    Dict resolved = item;
+    resolved.set(kResolvedKey, Value(true));
+    Array items;
+    auto name = item.getString("bundleName");
+    // The controller with its view built, so that its controls exist.
+    if (auto controller = name ? paneControllerOfBundleName(*name) : nullptr) {
+        auto defaults = defaultSettings().value_or(Dict{});
+        for (const auto& control : controller->getListTeskUI()) {
+            if (!control) continue;
+            const std::string& key = control->mainKeyword();
+            const Value* value = printOption.find(key);
+            if (key.empty() || !value || value->isNone()) continue;
+            std::string text = optionText(*value);
+            std::optional<std::string> mainAlias, optionAlias;
+            getAliasOptionAliasMainKeywordOptionKeyword(mainAlias, optionAlias, key, text);
+            const Value* byDefault = defaults.find(key);
+            items.push_back(Value(Dict{
+                {"mainAlias", Value(mainAlias.value_or(key) + ": " + optionAlias.value_or(text))},
+                {"mainKeyword", Value(key)},
+                {"optionKeyword", Value(text)},
+                {"plugInName", Value(*name)},
+                {"differedWithDefault", Value(!byDefault || optionText(*byDefault) != text)},
+            }));
+        }
+    }
+    if (const Array* own = item.get("items").array()) items.insert(items.end(), own->begin(), own->end());
+    if (const Dict* dependency = item.get("dependency").dict(); dependency && expandDependency) {
+        if (auto keyword = dependency->getString("mainKeyword")) {
+            if (const Value* value = printOption.find(*keyword); value && !value->isNone()) {
+                if (const Dict* node = dependency->get(optionText(*value)).dict()) items.push_back(Value(*node));
+            }
+        }
+    }
+    if (!items.empty() || item.contains("items")) resolved.set("items", Value(std::move(items)));
+    return resolved;
+}
+
+}  // namespace halden
