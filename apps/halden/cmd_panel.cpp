@@ -13,8 +13,9 @@
 //    "alerts": [{"message", "informative", "buttons", "answer"}],
 //    "conflicts": [{"option", "choice", "with", "withChoice"}],
 //    "lp": "lp -o ... (the same job as options of lp)"}
-// and with --summary also "summary", the panel's settings summary (option title to choice
-// title) as an object. "ppd" holds every option of the PPD; "lp" names the choices that
+// and with --summary also "summary", the settings summary tree as nested objects
+// {"text", "icon", "grey", "selectable", "items"}, options that differ from the defaults
+// marked with the icon "differs". "ppd" holds every option of the PPD; "lp" names the choices that
 // differ from the PPD's defaults and every settings key. Password options are never
 // shown: their settings values print as null and stay out of "lp".
 //
@@ -48,6 +49,7 @@
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
+#include "panes/PrintOptionTreeDataSource.h"
 #include "platform/Bundle.h"
 #include "platform/MemoryHost.h"
 #include "ui/Application.h"
@@ -347,7 +349,7 @@ int runPanel(const PanelOptions& o) {
     // The panel and the password encoder print some diagnostics themselves: while the
     // panel runs they go to the system log, keeping standard output for the job.
     std::shared_ptr<VoskPDEByCocoa> panel;
-    std::optional<Dict> summary;
+    Value summary;
     {
         cli::OutputToSystemLog redirect(STDOUT_FILENO);
         auto panels = plugIn->PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
@@ -366,7 +368,9 @@ int runPanel(const PanelOptions& o) {
             if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
         }
         if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
-        if (o.summary) summary = panel->summaryInfo();
+        if (o.summary && panel->printOption()) {
+            summary = PrintOptionTreeDataSource::summaryTreeOfPrintOption(PanePlugInMgr::sharedInstance(), *panel->printOption());
+        }
     }
 
     auto ppd = PpdFileExt::createWithPpdFile(host->ppdFile());
@@ -375,7 +379,7 @@ int runPanel(const PanelOptions& o) {
                 {"alerts", alertsJson(*presenter)},
                 {"conflicts", conflictsJson(ppd->markedConflicts())},
                 {"lp", lpLine(host->ppdFile(), *host->settings())}};
-    if (o.summary) out["summary"] = nestedJson(summary.value_or(Dict()));
+    if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << out.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
