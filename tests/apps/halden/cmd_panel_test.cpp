@@ -90,6 +90,8 @@ TEST(CmdPanel, ChangesAnsweredAndTheirConflicts) {
          json::array({{{"option", "StapleMode"}, {"choice", "Saddle"}, {"with", "Fold"}, {"withChoice", "BifoldInside"}}})},
         {"revert leaves duplex off", "--set DuplexMode=DuplexNoTumble --revert", {{"DuplexMode", "None"}}, {},
          json::array()},
+        {"a change inside Detailed Settings confirmed with OK", "--detailed --set DuplexMode=DuplexTumble",
+         {{"DuplexMode", "DuplexTumble"}}, {}, json::array()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,8 @@ TEST(CmdPanel, BadInputIsOneLineAndItsExitCode) {
          "--set NoSuchKeyword=1: no control has this keyword"},
         {"a value the control does not offer", "--set DuplexMode=Sideways", "", 1,
          "--set DuplexMode=Sideways: not a value the control offers"},
+        {"settings Detailed Settings refuses as incomplete", "--detailed --set SecPrint=True", "", 1,
+         "--detailed: Detailed Settings did not accept the settings"},
         {"a job that is no JSON", "", "{\"ppd\": ", 1, "not a JSON object"},
         {"a job whose settings are a list", "", R"({"settings": []})", 1, "\"settings\" is no object"},
         {"a job with a nested settings value", "", R"({"settings": {"a": {"b": 1}}})", 1,
