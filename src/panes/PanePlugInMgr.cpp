@@ -75,11 +75,7 @@ void PanePlugInMgr::init() {
     _teskMgr->setNetworkDataState(networkData_);
 
     // The bundle description's keys.
-    Dict info;
-    if (bundle_) {
-        Value read = PropertyList::readFile(bundle_->path() + "/Contents/Info.plist");
-        if (const Dict* d = read.dict()) info = *d;
-    }
+    const Dict info = bundle_ ? bundle_->infoDictionary() : Dict{};
     _uiTabTreeView = infoFlag(info, "QVTabTreeView");
     _isHiddenNumCopies = infoFlag(info, "isHiddenNumCopies");
     _isHiddenDuplex = infoFlag(info, "isHiddenDuplex");
@@ -88,7 +84,7 @@ void PanePlugInMgr::init() {
     // The UI description file named by "QVPOD".
     if (auto pod = info.getString("QVPOD")) {
         _uiPOD = *pod;
-        std::string path = bundle_->path() + "/Contents/Resources" + "/" + *pod + ".plist";
+        std::string path = bundle_->resourcePath() + "/" + *pod + ".plist";
         if (FileSystem::exists(path)) _uiFilePath = path;
     }
     if (!_uiFilePath) SystemLog::log("###Error:UISetting Plist file not found!");
