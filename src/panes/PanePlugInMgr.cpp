@@ -150,10 +150,12 @@ bool PanePlugInMgr::restorePrintOptionValues(const std::optional<Dict>& printOpt
     return true;
 }
 
-std::optional<Dict> PanePlugInMgr::defaultSettings() {
+const Dict& PanePlugInMgr::defaultDictionary() {
     if (!_defaultDictionary) _defaultDictionary = _teskMgr->getAllValueDictionary();
     return *_defaultDictionary;
 }
+
+std::optional<Dict> PanePlugInMgr::defaultSettings() { return defaultDictionary(); }
 
 void PanePlugInMgr::setStringValueForKey(const std::optional<std::string>& value, const std::string& key) {
     _teskMgr->setStringValueValue(key, value);

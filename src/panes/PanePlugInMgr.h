@@ -271,6 +271,8 @@ protected:
     explicit PanePlugInMgr(std::shared_ptr<Bundle> bundle);
 
 private:
+    // The defaults snapshot, taken on the first request.
+    const Dict& defaultDictionary();
     void init();
     Value profileList(const std::string& base, long kind);
     void collectRoles(const Dict& node, std::map<std::string, std::vector<std::string>>& roles, int depth) const;

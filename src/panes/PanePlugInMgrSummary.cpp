@@ -26,7 +26,7 @@ Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, con
     auto name = item.getString("bundleName");
     // The controller with its view built, so that its controls exist.
     if (auto controller = name ? paneControllerOfBundleName(*name) : nullptr) {
-        auto defaults = defaultSettings().value_or(Dict{});
+        const Dict& defaults = defaultDictionary();
         for (const auto& control : controller->getListTeskUI()) {
             if (!control) continue;
             const std::string& key = control->mainKeyword();
