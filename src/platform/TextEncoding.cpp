@@ -186,15 +186,8 @@ bool decodesToItself(std::string_view bytes, TextEncoding encoding) {
 }
 
 std::optional<std::string> decode(std::string_view bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::UTF8) {
-        if (!isValidUtf8(bytes)) return std::nullopt;
-        return std::string(bytes);
-    }
-    if (encoding == TextEncoding::ASCII) {
-        if (!isAscii(bytes)) return std::nullopt;
-        return std::string(bytes);
-    }
-    if (keepsAsIs(bytes, encoding)) return std::string(bytes);
+    if (decodesToItself(bytes, encoding)) return std::string(bytes);
+    if (encoding == TextEncoding::UTF8 || encoding == TextEncoding::ASCII) return std::nullopt;
     UConverter* c = converter(encoding, true);
     if (!c) return std::nullopt;
     std::vector<UChar> out(bytes.size() * 2 + 2);
