@@ -373,11 +373,10 @@ int runPanel(const PanelOptions& o) {
         }
     }
 
-    auto ppd = PpdFileExt::createWithPpdFile(host->ppdFile());
     json out = {{"ppd", ppdJson(host->ppdFile())},
                 {"settings", settingsJson(*host->settings())},
                 {"alerts", alertsJson(*presenter)},
-                {"conflicts", conflictsJson(ppd->markedConflicts())},
+                {"conflicts", conflictsJson(panel->conflicts())},
                 {"lp", lpLine(host->ppdFile(), *host->settings())}};
     if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << out.dump(2) << "\n";
