@@ -2,10 +2,13 @@
 // option dictionaries or read them.
 #pragma once
 
+#include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "Commands.h"
 #include "platform/Value.h"
 
 namespace halden::cli {
@@ -26,6 +29,15 @@ inline std::optional<Value> scalarFromJson(const nlohmann::ordered_json& value) 
     if (value.is_number_integer()) return Value(value.get<long long>());
     if (value.is_number()) return Value(value.get<double>());
     return std::nullopt;
+}
+
+// Standard input read whole as JSON; fails (exit 1) when it is none.
+template <class Json = nlohmann::ordered_json>
+Json jsonFromStandardInput() {
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    Json parsed = Json::parse(input, nullptr, false);
+    if (parsed.is_discarded()) fail("standard input", "not JSON");
+    return parsed;
 }
 
 }  // namespace halden::cli

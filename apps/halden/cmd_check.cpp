@@ -13,11 +13,11 @@
 // Prints {"result": 0|1|2}: 0 a valid page range, 1 a page number above the limit,
 // 2 malformed.
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "Commands.h"
+#include "JsonValue.h"
 #include "panes/PrintOptionConsistency.h"
 #include "platform/Bundle.h"
 #include "platform/PrincipalBundle.h"
@@ -28,9 +28,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 Dict readPrintOption() {
-    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("standard input", "not JSON");
+    json parsed = jsonFromStandardInput();
     if (!parsed.is_object()) fail("standard input", "not a JSON object of strings");
     Dict printOption;
     for (const auto& [key, value] : parsed.items()) {

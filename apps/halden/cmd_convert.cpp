@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 
 #include "Commands.h"
 #include "JsonValue.h"
@@ -67,9 +66,7 @@ void requirePasswordsKept(const Dict& before, const Dict& after, bool encoderLoa
 int convert(Direction direction, const std::string& bundlePath) {
     auto bundle = openBundle(bundlePath);
     SetNSBundleForPrincipalBundle(bundle);
-    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("standard input", "not JSON");
+    json parsed = jsonFromStandardInput();
     auto dict = dictFromJson(parsed);
     if (!dict) fail("standard input", "not a JSON object of strings, numbers and booleans");
 

@@ -21,6 +21,7 @@
 #include <iterator>
 
 #include "Commands.h"
+#include "JsonValue.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
 #include "platform/Exception.h"
@@ -65,9 +66,7 @@ int readFavorite(const std::string& path) {
 }
 
 int writeFavorite(const std::string& path, const std::optional<std::string>& comment) {
-    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    json parsed = json::parse(input, nullptr, false);
-    if (parsed.is_discarded()) fail("standard input", "not JSON");
+    json parsed = jsonFromStandardInput<json>();
     auto options = optionsFromJson(parsed);
     if (!options) fail("standard input", "not a JSON object of strings, integers and booleans");
     FavoriteFile favorite;
