@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bundle.h"
 
@@ -58,6 +59,8 @@ inline CLI::App* commandGroup(CLI::App& app, const std::string& name, const std:
 // middle of a text longer than limit left out ("/first/part/.../last/part.ppd").
 inline constexpr std::size_t kShownLength = 72;
 std::string shown(const std::string& text, std::size_t limit = kShownLength);
+// The choices as a message shows them: "(choices: a, b, c)", cut as shown() cuts.
+std::string shownChoices(const std::vector<std::string>& choices);
 
 // The panel bundle a command uses when --bundle names none: the setting "bundle.path"
 // when it is set (an explicit choice wins); otherwise the bundle installed beside the

@@ -60,6 +60,12 @@ std::string shown(const std::string& text, std::size_t limit) {
     return out.substr(0, head) + "..." + out.substr(from);
 }
 
+std::string shownChoices(const std::vector<std::string>& choices) {
+    std::string known;
+    for (const auto& c : choices) known += (known.empty() ? "" : ", ") + c;
+    return "(choices: " + shown(known) + ")";
+}
+
 const std::string& defaultBundlePath() {
     static const std::string path = findDefaultBundle();
     return path;

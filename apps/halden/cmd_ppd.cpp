@@ -59,11 +59,8 @@ void mark(halden::PpdFileExt& ppd, const std::string& pair) {
     std::string option = pair.substr(eq + 1);
     if (!ppd.isExists(main)) halden::cli::fail(what, "the PPD has no option " + halden::cli::shown(main));
     if (!ppd.isExistsOptionKeyword(main, option)) {
-        std::string known;
-        for (const auto& c : ppd.optionKeywords(main).value_or(std::vector<std::string>{})) {
-            known += (known.empty() ? "" : ", ") + c;
-        }
-        halden::cli::fail(what, "not a choice of " + main + " (choices: " + halden::cli::shown(known) + ")");
+        auto choices = ppd.optionKeywords(main).value_or(std::vector<std::string>{});
+        halden::cli::fail(what, "not a choice of " + main + " " + halden::cli::shownChoices(choices));
     }
     ppd.markOptionForOptionKeyword(main, option);
 }

@@ -129,9 +129,7 @@ int set(const SetOptions& o) {
         auto listed = choices.find(key);
         if (listed != choices.end() &&
             std::find(listed->second.begin(), listed->second.end(), value) == listed->second.end()) {
-            std::string known;
-            for (const auto& c : listed->second) known += (known.empty() ? "" : ", ") + c;
-            halden::cli::fail(what, "not a choice of the control (choices: " + halden::cli::shown(known) + ")");
+            halden::cli::fail(what, "not a choice of the control " + halden::cli::shownChoices(listed->second));
         }
         halden::NotifyUnit::postNotificationNameUserInfo(key, Dict{{"Paramater", Value(value)}});
     }
