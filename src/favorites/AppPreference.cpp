@@ -80,28 +80,35 @@ bool isProfileName(const std::string& name) {
     return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// What one folder listing looks for and what it does on the way.
+struct FolderListing {
+    bool (*hasKind)(const std::string&);
+    bool logFailure;             // a folder that cannot be read is logged
+    bool removeAbandonedWrites;  // the temporary files of killed writes are removed
+};
+constexpr FolderListing kFavoriteListing{isFavoriteName, true, true};
+constexpr FolderListing kProfileListing{isProfileName, false, false};
+
 // The visible files of the wanted kind in folder (a dangling link is no file; hidden are
 // names beginning with ".", names the folder's ".hidden" lists and items whose Finder
-// flags say so). Listing favourites also removes the temporary files of killed writes.
-std::vector<std::string> pathArrayForOneFolder(const std::string& folder, bool (*hasKind)(const std::string&),
-                                               bool logFailure) {
+// flags say so).
+std::vector<std::string> pathArrayForOneFolder(const std::string& folder, const FolderListing& listing) {
     std::string error;
     auto entries = FileSystem::directoryEntries(folder, &error);
     if (!entries) {
-        if (logFailure) SystemLog::logf("##### Fail to list \"%s\" (%s)", folder.c_str(), error.c_str());
+        if (listing.logFailure) SystemLog::logf("##### Fail to list \"%s\" (%s)", folder.c_str(), error.c_str());
         return {};
     }
-    const bool favorites = hasKind == isFavoriteName;
     std::optional<HiddenNames> hidden;
     std::vector<std::string> paths;
     for (const auto& [name, kind] : *entries) {
         if (name.empty()) continue;
         if (name[0] == '.') {
-            if (favorites && FileSystem::isAbandonedTemporaryName(name))
+            if (listing.removeAbandonedWrites && FileSystem::isAbandonedTemporaryName(name))
                 ::unlink(FileSystem::appendingPathComponent(folder, name).c_str());
             continue;
         }
-        if (!hasKind(name) || kind == FileSystem::DirectoryEntry::Kind::Directory) continue;
+        if (!listing.hasKind(name) || kind == FileSystem::DirectoryEntry::Kind::Directory) continue;
         std::string path = FileSystem::appendingPathComponent(folder, name);
         // What the listing does not tell (a link's target, an unknown kind) takes a stat.
         struct stat st {};
@@ -201,7 +208,7 @@ std::string AppPreference::firstSpotColorDataUserFolder(bool createIfNeed) const
 std::vector<std::string> AppPreference::arrayForFavoritePath() const {
     std::vector<std::string> paths;
     for (const auto& folder : favoriteFolderPathArray(true)) {
-        auto one = pathArrayForOneFolder(folder, isFavoriteName, true);
+        auto one = pathArrayForOneFolder(folder, kFavoriteListing);
         paths.insert(paths.end(), one.begin(), one.end());
     }
     return paths;
@@ -256,7 +263,7 @@ void AppPreference::buildFavoritePopup(ui::PopUpButton& popup) const {
         defaultItem->setImage(ui::Image::iconForFileType("docu")->drawnAtSize(kPopupIconSize));
         popup.addItem(defaultItem);
         for (const auto& folder : favoriteFolderPathArray(true)) {
-            auto paths = pathArrayForOneFolder(folder, isFavoriteName, true);
+            auto paths = pathArrayForOneFolder(folder, kFavoriteListing);
             if (!paths.empty() && popup.numberOfItems() > 0) popup.addSeparator();
             for (const auto& path : paths) {
                 auto item = std::make_shared<ui::MenuItem>(FavoriteFile::nameWithPath(path).value_or(""));
@@ -282,7 +289,7 @@ void AppPreference::buildProfilePopupSelectTitle(ui::PopUpButton& popup,
         spotColorFolderPathArray(true);
         spotColorDataUserFolderPathArray(true);
         for (const auto& folder : folders) {
-            auto paths = pathArrayForOneFolder(folder, isProfileName, false);
+            auto paths = pathArrayForOneFolder(folder, kProfileListing);
             if (!paths.empty() && popup.numberOfItems() > 0) popup.addSeparator();
             for (const auto& path : paths) {
                 if (::access(path.c_str(), R_OK) != 0) continue;
