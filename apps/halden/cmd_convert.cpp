@@ -21,6 +21,7 @@
 #include "JsonValue.h"
 #include "Common/Util/EncDec.h"
 #include "PDE/BundleStuffInPde.h"
+#include "PDE/ConvertTableSource.h"
 #include "options/PrintOptionConverter.h"
 #include "platform/Bundle.h"
 #include "platform/SystemLog.h"
@@ -66,6 +67,7 @@ void requirePasswordsKept(const Dict& before, const Dict& after, bool encoderLoa
 int convert(Direction direction, const std::string& bundlePath) {
     auto bundle = openBundle(bundlePath);
     SetNSBundleForPrincipalBundle(bundle);
+    PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
     json parsed = jsonFromStandardInput();
     auto dict = dictFromJson(parsed);
     if (!dict) fail("standard input", "not a JSON object of strings, numbers and booleans");

@@ -1,13 +1,17 @@
 // The executable of the panel bundle as the print dialog loads it: its entry point names
-// the principal class VoskPDEPlugIn and creates it.
+// the principal class VoskPDEPlugIn and, once loaded, makes the classes the bundle
+// provides known by name.
 #include "PDE/VoskPDEPlugIn.h"
 
 namespace {
 
-std::shared_ptr<halden::Object> createPlugIn() { return std::make_shared<halden::VoskPDEPlugIn>(); }
+bool registerClasses() {
+    halden::registerPanelBundleClasses();
+    return true;
+}
 
-const halden::BundleEntry kEntry{halden::kBundleInterfaceVersion, halden::kVoskPDEPlugInClassName, createPlugIn,
-                                 nullptr};
+const halden::BundleEntry kEntry{halden::kBundleInterfaceVersion, halden::kVoskPDEPlugInClassName,
+                                 &halden::VoskPDEPlugIn::create, registerClasses};
 
 }  // namespace
 

@@ -1,15 +1,10 @@
-// Installs where the option converter finds its convert table: the application
-// information names the resource, the principal (plug-in) bundle holds it. The converter
-// sits below the preference and panel layers, so the lookup is handed down from here
-// when the core library loads.
+#include "PDE/ConvertTableSource.h"
 
 #include "PDE/BundleStuffInPde.h"
 #include "favorites/AppPreference.h"
-#include "options/PrintOptionConverter.h"
 #include "platform/PropertyList.h"
 
 namespace halden {
-namespace {
 
 Value convertTableOfPrincipalBundle() {
     auto bundle = BSPrincipalBundle();
@@ -22,10 +17,4 @@ Value convertTableOfPrincipalBundle() {
     return table.isDict() ? table : Value();
 }
 
-const bool installed = [] {
-    PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
-    return true;
-}();
-
-}  // namespace
 }  // namespace halden

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "PDE/BundleStuffInPde.h"
+#include "PDE/ConvertTableSource.h"
 #include "PDE/DeviceDataReader.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "options/PpdFile.h"
+#include "options/PrintOptionConverter.h"
 #include "platform/SystemLog.h"
 #include "platform/SystemVersion.h"
 
@@ -99,9 +101,11 @@ VoskPDEByCocoa::~VoskPDEByCocoa() {
 
 void VoskPDEByCocoa::_initializeWithCallbackBundle() {
     // 1. The callback object and the bundle are held; the bundle answers resources and
-    //    localised strings for the whole process.
+    //    localised strings for the whole process, and the option converter reads its
+    //    convert table from it.
     SetNSBundleForPrincipalBundle(_plugInBundle);
     SetNSBundleForLocalizedString(_plugInBundle);
+    PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
 
     // 2. Fields start empty.
     _ppdFile.reset();

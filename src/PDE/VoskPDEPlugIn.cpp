@@ -1,20 +1,20 @@
 #include "PDE/VoskPDEPlugIn.h"
 
+#include "PDE/AboutPanel/TitlelessPanel.h"
 #include "PDE/VoskPDEByCocoa.h"
+#include "panes/DeclarativePane.h"
 
 namespace halden {
-namespace {
 
-// The class is known by name as soon as the core is loaded.
-const bool kRegistered = [] {
-    ClassRegistry::registerClass(kVoskPDEPlugInClassName, [] { return std::make_shared<VoskPDEPlugIn>(); });
-    return true;
-}();
+std::shared_ptr<Object> VoskPDEPlugIn::create() { return std::make_shared<VoskPDEPlugIn>(); }
 
-}  // namespace
+void registerPanelBundleClasses() {
+    ClassRegistry::registerClass(kVoskPDEPlugInClassName, &VoskPDEPlugIn::create);
+    TitlelessPanel::registerWindowClasses();
+    DeclarativePane::registerViewClasses();
+}
 
 bool VoskPDEPlugIn::initWithBundle(std::shared_ptr<Bundle> bundle) {
-    (void)kRegistered;
     _plugInBundle = std::move(bundle);
     return true;
 }

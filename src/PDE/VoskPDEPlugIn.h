@@ -22,6 +22,9 @@ inline constexpr const char* kVoskPDEPlugInClassName = "OrvanePde_VoskPDEPlugIn"
 
 class VoskPDEPlugIn : public Object {
 public:
+    // A new principal object (the factory registered under kVoskPDEPlugInClassName).
+    static std::shared_ptr<Object> create();
+
     // Keeps the bundle; always true.
     bool initWithBundle(std::shared_ptr<Bundle> bundle);
 
@@ -35,5 +38,11 @@ public:
 private:
     std::shared_ptr<Bundle> _plugInBundle;
 };
+
+// Makes the classes the panel bundle provides known by name: the principal class, the
+// title-less window classes of its dialogs and the declarative control class of its
+// window descriptions. The bundle's entry calls it when the bundle is loaded; a host or a
+// test that builds the panel from the core library alone calls it first.
+void registerPanelBundleClasses();
 
 }  // namespace halden

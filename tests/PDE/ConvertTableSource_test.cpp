@@ -6,6 +6,7 @@
 #include <set>
 
 #include "PDE/BundleStuffInPde.h"
+#include "PDE/ConvertTableSource.h"
 #include "options/ConvertTable.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
@@ -21,11 +22,16 @@ protected:
     void SetUp() override {
         previous_ = BSPrincipalBundle();
         SetNSBundleForPrincipalBundle(Bundle::open(HALDEN_SOURCE_DIR "/resources/Halden.plugin"));
+        previousSource_ = PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
     }
-    void TearDown() override { SetNSBundleForPrincipalBundle(previous_); }
+    void TearDown() override {
+        PrintOptionConverter::setConvertTableSource(previousSource_);
+        SetNSBundleForPrincipalBundle(previous_);
+    }
 
 private:
     std::shared_ptr<Bundle> previous_;
+    PrintOptionConverter::TableSource previousSource_;
 };
 
 // A canonical value each entry converts: every item keyword (a numbered pattern with 3),
@@ -146,8 +152,10 @@ TEST_F(SampleConvertTable, FavouriteTagsOfColourAndSavedFiles) {
 TEST(ConvertTableSourceTest, NoPrincipalBundleMeansNoTable) {
     auto previous = BSPrincipalBundle();
     SetNSBundleForPrincipalBundle(nullptr);
+    auto previousSource = PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
     Dict canonical{{"QVInputSlot", "Tray3"}};
     EXPECT_TRUE(PrintOptionConverter::sharedInstance().toInputMgrFormat(canonical).empty());
+    PrintOptionConverter::setConvertTableSource(previousSource);
     SetNSBundleForPrincipalBundle(previous);
 }
 

@@ -119,6 +119,7 @@ public:
 }  // namespace
 
 TEST_F(PanelTest, PlugInAnswersPanelsOnlyForTheGeneralDialog) {
+    registerPanelBundleClasses();
     auto object = ClassRegistry::create(kVoskPDEPlugInClassName);
     auto plugIn = std::dynamic_pointer_cast<VoskPDEPlugIn>(object);
     ASSERT_TRUE(plugIn);

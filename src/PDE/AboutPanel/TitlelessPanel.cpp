@@ -6,22 +6,16 @@
 
 namespace halden {
 
-namespace {
-
-const bool kRegistered = [] {
+void TitlelessPanel::registerWindowClasses() {
     ui::WindowDescription::registerWindowClass("OrvanePde_TitlelessPanel", [](const ui::Rect& f, unsigned) {
         return std::make_shared<TitlelessPanel>(f);
     });
     ui::WindowDescription::registerWindowClass("Tesk_AboutPanel", [](const ui::Rect& f, unsigned) {
         return std::make_shared<Tesk_AboutPanel>(f);
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 TitlelessPanel::TitlelessPanel(ui::Rect frame) : ui::Panel(frame, ui::kBorderlessWindowMask) {
-    (void)kRegistered;
     setHasShadow(true);
 }
 

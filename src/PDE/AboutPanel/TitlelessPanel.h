@@ -16,6 +16,9 @@ namespace halden {
 
 class TitlelessPanel : public ui::Panel {
 public:
+    // Makes both window-description classes known by name.
+    static void registerWindowClasses();
+
     explicit TitlelessPanel(ui::Rect frame = {});
     ~TitlelessPanel() override;
     std::string className() const override { return "TitlelessPanel"; }

@@ -13,6 +13,7 @@ namespace {
 class AboutPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TitlelessPanel::registerWindowClasses();
         previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
         previousMain_ = Bundle::mainBundle();
         // A host application with a version and an about image of its own.
