@@ -100,14 +100,13 @@ VoskPDEByCocoa::~VoskPDEByCocoa() {
 }
 
 void VoskPDEByCocoa::_initializeWithCallbackBundle() {
-    // 1. The callback object and the bundle are held; the bundle answers resources and
-    //    localised strings for the whole process, and the option converter reads its
-    //    convert table from it.
+    // The bundle answers resources and localised strings for the whole process, and the
+    // option converter reads its convert table from it.
     SetNSBundleForPrincipalBundle(_plugInBundle);
     SetNSBundleForLocalizedString(_plugInBundle);
     PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
 
-    // 2. Fields start empty.
+    // Fields start empty.
     _ppdFile.reset();
     _defaultPrintOption.reset();
     _printOption.reset();
@@ -119,14 +118,14 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
     _isMyPluginPDE = false;
     _isIntializedUi = false;
 
-    // 3. Without the host's choice marking the panel leaves the job alone.
+    // Without the host's choice marking the panel leaves the job alone.
     _useConstraintHandling = _pdePluginCallbackObject && _pdePluginCallbackObject->offersWillChangePPDOptionKeyValue();
 
     // The option machinery starts before the host name is known.
     optionMachinery_->startPanel(*this);
     _detailedSettingsWinController = optionMachinery_->detailedSettingsWinController();
 
-    // 4. The print server's host name from the current printer's device URI.
+    // The print server's host name from the current printer's device URI.
     if (_pdePluginCallbackObject) {
         PMPrinter* printer = nullptr;
         std::string uri;
@@ -221,8 +220,8 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
     if (mainKeyword.empty()) return;
     const std::optional<std::string> choice = optionKeywordText(optionKeyword);
 
-    // 1. A choice of the plug-in's PPD is a PPD choice; a custom key left for the keyword
-    //    from an earlier save would shadow it on the next restore, so it goes.
+    // A choice of the plug-in's PPD is a PPD choice; a custom key left for the keyword from
+    // an earlier save would shadow it on the next restore, so it goes.
     if (choice && optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, *choice)) {
         _willChangePPDOptionKeyValuePpdChoicePpdDictionary(mainKeyword, *choice, ppdDictionary);
         std::string stored;
@@ -231,8 +230,8 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
         return;
     }
 
-    // 2. Anything else lives under the custom key, and the PPD option stays on a valid
-    //    choice: its default when the PPD knows the keyword.
+    // Anything else lives under the custom key, and the PPD option stays on a valid choice:
+    // its default when the PPD knows the keyword.
     _customTicketSetStringKeyValue(ticket, mainKeyword, choice);
     if (optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, std::nullopt)) {
         if (!_defaultPrintOption) return;
