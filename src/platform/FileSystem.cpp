@@ -304,36 +304,44 @@ bool createDirectoryRecursively(const std::string& path) {
     return isDirectory(path);
 }
 
-std::optional<std::string> readFile(const std::string& path, std::string* error) {
+CappedRead readFileUpTo(const std::string& path, std::size_t maxBytes, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, "cannot open " + path, errno);
-        return std::nullopt;
+        return {};
     }
     FdCloser closer{fd};
     // Read straight into the result, sized by the file's length when it has one (and a
     // byte more, so that the end shows without growing). A regular file that answers
-    // less than asked is at its end.
+    // less than asked is at its end. A file known to be too large is not read at all;
+    // anything else is read up to the first byte beyond maxBytes.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const std::size_t room = regular ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    const std::size_t limit = maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1;
+    if (regular && static_cast<std::uintmax_t>(st.st_size) > maxBytes) return {std::nullopt, true};
+    const std::size_t room = regular ? static_cast<std::size_t>(st.st_size) + 1 : std::min<std::size_t>(4096, limit);
     std::string bytes;
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) bytes.resize(used == 0 ? room : std::max(used * 2, used + 4096));
+        if (used == bytes.size()) bytes.resize(used == 0 ? room : std::min(std::max(used * 2, used + 4096), limit));
         const std::size_t asked = bytes.size() - used;
         ssize_t n = ::read(fd, bytes.data() + used, asked);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             setError(error, "cannot read " + path, errno);
-            return std::nullopt;
+            return {};
         }
         used += static_cast<std::size_t>(n);
+        if (used > maxBytes) return {std::nullopt, true};
         if (n == 0 || (regular && static_cast<std::size_t>(n) < asked)) {
             bytes.resize(used);
-            return bytes;
+            return {std::move(bytes), false};
         }
     }
+}
+
+std::optional<std::string> readFile(const std::string& path, std::string* error) {
+    return readFileUpTo(path, SIZE_MAX, error).bytes;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error, unsigned newFileMode) {

@@ -4,6 +4,7 @@
 // values (a false or nullopt result and an error text), never thrown.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,14 @@ bool createDirectoryRecursively(const std::string& path);
 
 // The whole file, or nullopt and the error text.
 std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+// The whole file when it holds at most maxBytes. A larger file answers no bytes and
+// tooLarge (without an error text); a regular file's size is known before it is read, and
+// anything else is read up to the first byte beyond maxBytes.
+struct CappedRead {
+    std::optional<std::string> bytes;
+    bool tooLarge = false;
+};
+CappedRead readFileUpTo(const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 // Writes bytes to a new temporary file ".NAME.PID.RAND.tmp" in path's folder, flushes it
 // and renames it over path, so readers see the old file or the whole new one, never a
 // part. A file that is replaced keeps its mode; a new one gets newFileMode less the umask.

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 
@@ -447,29 +447,14 @@ Value parse(std::string_view bytes, const Budget& budget, std::string* why) {
 Value readFile(const std::string& path, std::string* why) { return readFile(path, descriptionBudget(), why); }
 
 Value readFile(const std::string& path, const Budget& budget, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Value();
-    auto tooLarge = [&] { return path + ": the file is larger than " + limitText(budget); };
-    // A regular file's size is known before reading; anything else is read up to the
-    // first byte beyond the budget.
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > budget.bytes) {
-        refuse(tooLarge(), why);
+    auto read = FileSystem::readFileUpTo(path, budget.bytes);
+    if (read.tooLarge) {
+        refuse(path + ": the file is larger than " + limitText(budget), why);
         return Value();
     }
-    std::string bytes;
-    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > budget.bytes) {
-            refuse(tooLarge(), why);
-            return Value();
-        }
-    }
+    if (!read.bytes) return Value();
     std::string refusal;
-    Value out = parseWithin(bytes, budget, refusal);
+    Value out = parseWithin(*read.bytes, budget, refusal);
     if (!refusal.empty()) refuse(path + ": " + refusal, why);
     return out;
 }
