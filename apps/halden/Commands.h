@@ -85,6 +85,8 @@ using PpdHandle = std::unique_ptr<ppd_file_t, PpdCloser>;
 // The PPD file at path opened with libcups; fails (exit 1) with the one message for a
 // missing file or one that is not a PPD, whichever command asks.
 PpdHandle openPpd(const std::string& path);
+// Fails (exit 1) naming path as no PPD, with the reason of libcups's last failed open.
+[[noreturn]] void failNotPpd(const std::string& path);
 
 // While it lives, what the process writes to file descriptor fd (stdout or stderr) is
 // kept aside, and then written to the system log line by line: for code that prints its

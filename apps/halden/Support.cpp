@@ -97,7 +97,11 @@ void PpdCloser::operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
 PpdHandle openPpd(const std::string& path) {
     requireFile(path);
     PpdHandle ppd(ppdOpenFile(path.c_str()));
-    if (ppd) return ppd;
+    if (!ppd) failNotPpd(path);
+    return ppd;
+}
+
+void failNotPpd(const std::string& path) {
     int line = 0;
     ppd_status_t status = ppdLastError(&line);
     std::string reason = status == PPD_OK ? "unreadable" : ppdErrorString(status);

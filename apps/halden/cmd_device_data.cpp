@@ -104,9 +104,12 @@ nlohmann::json toJson(const Value& v, int depth = 0) {
     return nullptr;
 }
 
-// Reads back list `name` from PPD text, as the panel would (libcups reads PPDs from
-// files only, so the text goes through a temporary file).
-std::optional<std::string> readBack(const std::string& ppdText, const std::string& name) {
+// Reads back list `name` from the new PPD text as the panel would (libcups reads PPDs
+// from files only, so the text goes through a temporary file). This is the one parse of
+// the PPD: the lines of a list never make a PPD unreadable, so a new PPD that does not
+// open fails as the PPD at ppdPath it was made from. nullopt when the text cannot be
+// written.
+std::optional<std::string> readBack(const std::string& ppdText, const std::string& name, const std::string& ppdPath) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir && *dir ? dir : "/tmp") + "/halden-device-data-XXXXXX";
     int fd = mkstemp(path.data());
@@ -115,7 +118,8 @@ std::optional<std::string> readBack(const std::string& ppdText, const std::strin
     ::close(fd);
     PpdHandle ppd(written ? ppdOpenFile(path.c_str()) : nullptr);
     ::unlink(path.c_str());
-    if (!ppd) return std::nullopt;
+    if (!written) return std::nullopt;
+    if (!ppd) failNotPpd(ppdPath);
     std::size_t size = 0;
     OutputToSystemLog inflaterErrors(STDERR_FILENO);
     DeviceData::Buffer buffer(ppdxReadDataNameSize(ppd.get(), name.c_str(), &size));
@@ -132,7 +136,6 @@ std::string readInput(const std::string& path) {
 }
 
 int put(const std::string& ppdPath, const std::string& name, const std::string& plistPath) {
-    openPpd(ppdPath);
     std::string ppdText = readInput(ppdPath);
     std::string list = readInput(plistPath);
     std::string why;
@@ -141,7 +144,7 @@ int put(const std::string& ppdPath, const std::string& name, const std::string& 
     std::string error;
     auto out = DeviceData::putList(ppdText, name, list, &error);
     if (!out) fail("list " + shown(name), error);
-    auto back = readBack(*out, name);
+    auto back = readBack(*out, name, ppdPath);
     if (!back || *back != list) fail("list " + shown(name), "does not read back whole from the new PPD");
     std::fwrite(out->data(), 1, out->size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
