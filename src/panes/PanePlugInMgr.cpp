@@ -38,12 +38,6 @@ bool infoFlag(const Dict& info, const char* key) {
     return v && v->boolValue();
 }
 
-// A value of the print option dictionary as text: non-strings by their boolean value.
-std::string _stringFromObject(const Value& value) {
-    if (const std::string* s = value.string()) return *s;
-    return value.boolValue() ? "True" : "False";
-}
-
 }  // namespace
 
 std::shared_ptr<PanePlugInMgr> PanePlugInMgr::sharedInstance() {
@@ -188,6 +182,11 @@ void PanePlugInMgr::updateProfileByBundleNameWithProfilePath(const std::string& 
 
 void PanePlugInMgr::updateProfilesOfAllBundles(const std::string& profilePath) {
     for (const auto& [name, entry] : _plugInTable) updateProfileByBundleNameWithProfilePath(name, profilePath);
+}
+
+std::string PanePlugInMgr::_stringFromObject(const Value& value) {
+    if (const std::string* s = value.string()) return *s;
+    return value.boolValue() ? "True" : "False";
 }
 
 std::optional<Dict> PanePlugInMgr::summaryInfoFromPrintOption(const std::optional<Dict>& printOption) {

@@ -194,6 +194,10 @@ public:
     static Value getValueFromControl(const std::shared_ptr<ui::View>& control) { return _getValueFromControl(control); }
     // The default option keyword of the main keyword.
     Value selectedOptionKeyword(const std::string& mainKeyword) { return _defaultOptionKeyword(mainKeyword); }
+    // A value of the print option dictionary as the summaries show it: a string as it is,
+    // anything else "True" or "False" by its boolean value (the dictionary holds strings
+    // and booleans only).
+    static std::string _stringFromObject(const Value& value);
     // Main alias to option alias of every entry with a value; nullopt without dictionary.
     std::optional<Dict> summaryInfoFromPrintOption(const std::optional<Dict>& printOption);
     // The main alias and option alias as the summary forms them; both none without a main

@@ -9,12 +9,6 @@ namespace {
 // Set on a node once it has been resolved, so that resolving it again adds nothing.
 const char kResolvedKey[] = "resolvedItem";
 
-// A value of the print option dictionary as text: non-strings by their boolean value.
-std::string optionText(const Value& value) {
-    if (const std::string* s = value.string()) return *s;
-    return value.boolValue() ? "True" : "False";
-}
-
 }  // namespace
 
 Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, const Dict& printOption,
@@ -32,7 +26,7 @@ Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, con
             const std::string& key = control->mainKeyword();
             const Value* value = printOption.find(key);
             if (key.empty() || !value || value->isNone()) continue;
-            std::string text = optionText(*value);
+            std::string text = _stringFromObject(*value);
             std::optional<std::string> mainAlias, optionAlias;
             getAliasOptionAliasMainKeywordOptionKeyword(mainAlias, optionAlias, key, text);
             const Value* byDefault = defaults.find(key);
@@ -41,7 +35,7 @@ Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, con
                 {"mainKeyword", Value(key)},
                 {"optionKeyword", Value(text)},
                 {"plugInName", Value(*name)},
-                {"differedWithDefault", Value(!byDefault || optionText(*byDefault) != text)},
+                {"differedWithDefault", Value(!byDefault || _stringFromObject(*byDefault) != text)},
             }));
         }
     }
@@ -49,7 +43,7 @@ Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, con
     if (const Dict* dependency = item.get("dependency").dict(); dependency && expandDependency) {
         if (auto keyword = dependency->getString("mainKeyword")) {
             if (const Value* value = printOption.find(*keyword); value && !value->isNone()) {
-                if (const Dict* node = dependency->get(optionText(*value)).dict()) items.push_back(Value(*node));
+                if (const Dict* node = dependency->get(_stringFromObject(*value)).dict()) items.push_back(Value(*node));
             }
         }
     }
