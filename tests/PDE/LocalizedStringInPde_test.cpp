@@ -6,6 +6,7 @@
 #include "PDE/BundleStuffInPde.h"
 #include "PDE/LocalizedStringInPde.h"
 #include "platform/Language.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -16,11 +17,9 @@ namespace {
 class RegistryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("halden-registry-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "T.plugin/Contents/Resources/en.lproj");
-        std::ofstream(root_ / "T.plugin/Contents/Resources/en.lproj/Localizable.strings")
-            << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>Cancel</key><string>Cancel it</string></dict></plist>)";
+        root_.write("T.plugin/Contents/Resources/en.lproj/Localizable.strings",
+                    R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Cancel</key><string>Cancel it</string></dict></plist>)");
         Language::setPreferredLanguages({"en"});
         bundle_ = Bundle::open((root_ / "T.plugin").string());
         ASSERT_TRUE(bundle_);
@@ -29,9 +28,8 @@ protected:
         SetNSBundleForLocalizedString(nullptr);
         SetNSBundleForPrincipalBundle(nullptr);
         Language::setPreferredLanguages({});
-        fs::remove_all(root_);
     }
-    fs::path root_;
+    test::ScratchDir root_{"halden-registry"};
     std::shared_ptr<Bundle> bundle_;
 };
 

@@ -25,6 +25,7 @@
 #include "ui/PopUpButton.h"
 #include "ui/Presenter.h"
 #include "ui/TextField.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -323,9 +324,8 @@ TEST_F(SamplePanelTest, BypassTrayButtonIsEnabledOnlyWithoutBypassForAutomaticSe
 
 TEST_F(SamplePanelTest, WithoutTheBypassDescriptionTheBypassTrayStaysOut) {
     // A copy of the sample bundle whose UI description file lacks the bypass option.
-    const fs::path root = fs::temp_directory_path() / ("halden-no-bypass-" + std::to_string(::getpid()));
+    const test::ScratchDir root("halden-no-bypass");
     const fs::path copy = root / "Halden.plugin";
-    fs::create_directories(root);
     fs::copy(kBundle, copy, fs::copy_options::recursive);
     const std::string file = (copy / "Contents/Resources/UISetting.plist").string();
     Value description = PropertyList::readFile(file);
@@ -344,7 +344,6 @@ TEST_F(SamplePanelTest, WithoutTheBypassDescriptionTheBypassTrayStaysOut) {
     EXPECT_FALSE(host_->ppdChoices().contains("AutoTraySettingToBypass"));
     panel_.reset();
     PanePlugInMgr::releaseSharedInstance();
-    fs::remove_all(root);
 }
 
 TEST_F(SamplePanelTest, TrayButtonsRunTheirDialogAndCollectWhenItCloses) {

@@ -15,13 +15,15 @@
 #include "platform/MemoryHost.h"
 #include "platform/PrincipalBundle.h"
 #include "platform/SystemLog.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
 
 TEST(PanelPanes, StartUpLoadsThePanesAndServesListsFromTheJobsPpd) {
     const std::string plugin = std::string(HALDEN_TEST_BUNDLES) + "/Panes.plugin";
-    const fs::path ppd = fs::temp_directory_path() / ("halden-panel-panes-" + std::to_string(::getpid()) + ".ppd");
+    const test::ScratchDir folder("halden-panel-panes");
+    const fs::path ppd = folder / "Panes.ppd";
     auto text = FileSystem::readFile(plugin + "/Contents/Resources/Panes.ppd");
     ASSERT_TRUE(text);
     const std::string feeders = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -54,5 +56,4 @@ TEST(PanelPanes, StartUpLoadsThePanesAndServesListsFromTheJobsPpd) {
     PanePlugInMgr::releaseSharedInstance();
     SetNSBundleForPrincipalBundle(nullptr);
     SetNSBundleForLocalizedString(nullptr);
-    fs::remove(ppd);
 }

@@ -14,6 +14,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/Settings.h"
 #include "platform/SystemVersion.h"
+#include "support/ScratchDir.h"
 
 // The cases check the marking state straight in libcups, which marks its PPD calls deprecated.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -54,7 +55,6 @@ constexpr const char* kBridgePpd = R"PPD(*PPD-Adobe: "4.3"
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("halden-panel-" + std::to_string(::getpid()));
         const fs::path res = root_ / "P.plugin/Contents/Resources";
         fs::create_directories(res / "en.lproj");
         std::ofstream(res / "Bridge.ppd") << kBridgePpd;
@@ -76,7 +76,6 @@ protected:
         PanePlugInMgr::releaseSharedInstance();
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
-        fs::remove_all(root_);
     }
     // The bridge cases run on machinery whose defaults are the PPD copy's and whose PPD
     // questions go to that copy (the pane manager's own answers are tested with panes).
@@ -98,7 +97,7 @@ protected:
     const Dict& stored() { return host_->settings()->values(); }
     static std::string key(const char* main) { return VoskPDEByCocoa::customSettingsKey(main); }
 
-    fs::path root_;
+    test::ScratchDir root_{"halden-panel"};
     std::shared_ptr<Bundle> bundle_;
     std::shared_ptr<MemoryHost> host_;
 };

@@ -18,6 +18,7 @@
 #include "ui/PopUpButton.h"
 #include "ui/Presenter.h"
 #include "ui/TextField.h"
+#include "support/ScratchDir.h"
 
 namespace halden {
 namespace {
@@ -39,7 +40,6 @@ protected:
     void TearDown() override {
         ui::Application::shared().setPresenter(previousPresenter_);
         Language::setPreferredLanguages({});
-        if (!root_.empty()) fs::remove_all(root_);
     }
 
     // The pane manager of the sample bundle, which names its UI description file.
@@ -57,7 +57,6 @@ protected:
     // A dialog of a scratch bundle with the sample's window description and strings,
     // whose resource "UI.plist" is the sample file without the entries named.
     Dialog::Ptr dialogWithout(const std::vector<std::string>& removed) {
-        root_ = fs::temp_directory_path() / ("halden-tray-" + std::to_string(::getpid()));
         const fs::path resources = root_ / "T.plugin/Contents/Resources";
         fs::create_directories(resources / "en.lproj");
         const fs::path sample = kSampleBundle + "/Contents/Resources";
@@ -89,7 +88,7 @@ protected:
     std::shared_ptr<ui::Presenter> previousPresenter_;
     std::shared_ptr<PanePlugInMgr> manager_;
     Value sampleFile_;
-    fs::path root_;
+    test::ScratchDir root_{"halden-tray"};
 };
 
 TEST_F(TrayDialogTest, ControlsTitlesAndWidthFollowTheModeAndTheDescriptionFile) {

@@ -20,6 +20,7 @@
 #include "ui/Matrix.h"
 #include "ui/PopUpButton.h"
 #include "ui/Slider.h"
+#include "support/ScratchDir.h"
 
 namespace halden {
 namespace {
@@ -257,15 +258,13 @@ TEST(TeskUIValues, PrintOptionSnapshot) {
 // A host bundle whose Info.plist names its UI description file, holding a pane bundle
 // with a "UI.plist" of its own.
 struct BundleTree {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("tesk-ui-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::ScratchDir root{"tesk-ui"};
     std::filesystem::path host = root / "Host.plugin";
     std::filesystem::path pane = host / "Contents/PlugIns/Pane.bundle";
     BundleTree() {
         std::filesystem::create_directories(host / "Contents/Resources");
         std::filesystem::create_directories(pane / "Contents/Resources");
     }
-    ~BundleTree() { std::filesystem::remove_all(root); }
     static void write(const std::filesystem::path& p, const std::string& dictBody) {
         std::ofstream(p) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << dictBody << "</dict></plist>";
     }

@@ -12,6 +12,7 @@
 
 #include "favorites/FavoriteFile.h"
 #include "favorites/PreferenceFixture.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 using namespace halden::testing;
@@ -20,11 +21,9 @@ namespace {
 
 class FavoriteFileTest : public ::testing::Test {
 protected:
-    fs::path root = freshTemporaryFolder("favorite");
-    void TearDown() override {
-        Language::setPreferredLanguages({});
-        fs::remove_all(root);
-    }
+    test::ScratchDir scratch{"halden-favorite"};
+    fs::path root = scratch.path();
+    void TearDown() override { Language::setPreferredLanguages({}); }
     fs::path file(const std::string& name = "F.pfj") const { return root / name; }
     // Names in the folder other than the ones given (leftover temporary files).
     std::vector<std::string> entries() const {

@@ -21,6 +21,7 @@
 #include "platform/Language.h"
 #include "platform/PropertyList.h"
 #include "platform/Settings.h"
+#include "support/ScratchDir.h"
 
 namespace halden::testing {
 
@@ -43,15 +44,6 @@ private:
     std::optional<std::string> previous_;
 };
 
-inline fs::path freshTemporaryFolder(const std::string& tag) {
-    static int counter = 0;
-    fs::path p = fs::temp_directory_path() /
-                 ("halden-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 inline void writeBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -64,7 +56,8 @@ inline std::string readBytes(const fs::path& path) {
 
 class PreferenceSandbox : public ::testing::Test {
 protected:
-    fs::path root = freshTemporaryFolder("prefs");
+    test::ScratchDir scratch{"halden-prefs"};
+    fs::path root = scratch.path();
     fs::path config = root / "config";
     fs::path machine = root / "machine";
     fs::path bundlePath = root / "X.plugin";
@@ -84,7 +77,6 @@ protected:
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
         Language::setPreferredLanguages({});
-        fs::remove_all(root);
     }
 
     // (Re)writes the bundle with that application information and registers it.

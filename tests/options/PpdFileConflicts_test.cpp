@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "options/PpdFile.h"
+#include "support/ScratchDir.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -66,14 +67,8 @@ const std::string kConflictPpd = R"PPD(*PPD-Adobe: "4.3"
 
 // libcups reads a PPD through a file descriptor: the text goes through a scratch file.
 ppd_file_t* openFixture(const std::string& text) {
-    std::string path = (std::filesystem::temp_directory_path() / "halden-conflicts-XXXXXX").string();
-    int fd = mkstemp(path.data());
-    if (fd < 0) return nullptr;
-    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    ppd_file_t* ppd = written ? ppdOpenFile(path.c_str()) : nullptr;
-    std::filesystem::remove(path);
-    return ppd;
+    test::ScratchDir dir("halden-conflicts");
+    return ppdOpenFile(dir.write("fixture.ppd", text).c_str());
 }
 
 TEST(PpdFileConflicts, MarkedPairsAgainstTheConstraintLines) {

@@ -17,6 +17,7 @@
 #include "PDE/LocalizedStringInPde.h"
 #include "platform/Bundle.h"
 #include "platform/Language.h"
+#include "support/ScratchDir.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -29,22 +30,13 @@ using Strings = std::vector<std::string>;
 // A file in a private temporary folder, removed with the object.
 class TempFile {
 public:
-    explicit TempFile(const std::string& contents, const std::string& name = "test.ppd") {
-        std::string pattern = (fs::temp_directory_path() / "halden-ppd-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        path_ = (dir_ / name).string();
-        std::ofstream(path_, std::ios::binary) << contents;
-    }
-    ~TempFile() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    explicit TempFile(const std::string& contents, const std::string& name = "test.ppd")
+        : dir_("halden-ppd"), path_(dir_.write(name, contents)) {}
     const std::string& path() const { return path_; }
-    const fs::path& dir() const { return dir_; }
+    const fs::path& dir() const { return dir_.path(); }
 
 private:
-    fs::path dir_;
+    test::ScratchDir dir_;
     std::string path_;
 };
 

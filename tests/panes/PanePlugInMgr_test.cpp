@@ -14,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/PopUpButton.h"
 #include "ui/TabView.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -303,8 +304,6 @@ TEST(PanePlugInMgrNames, ComposeAndSeparate) {
 class BrokenBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("halden-panes-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "B.plugin/Contents/Resources");
         fs::create_directory_symlink(kPanesPlugin + "/Contents/PlugIns", root_ / "B.plugin/Contents/PlugIns");
         std::ofstream(root_ / "B.plugin/Contents/Resources/miscellaneous.plist")
@@ -312,7 +311,6 @@ protected:
     }
     void TearDown() override {
         SetNSBundleForPrincipalBundle(nullptr);
-        fs::remove_all(root_);
     }
     static std::string plist(const std::string& body) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + body + "</plist>";
@@ -325,7 +323,7 @@ protected:
         SetNSBundleForPrincipalBundle(bundle);
         return bundle;
     }
-    fs::path root_;
+    test::ScratchDir root_{"halden-panes"};
 };
 
 TEST_F(BrokenBundleTest, WithoutQvpodOrTreeTheManagerStillLoadsWhatItCan) {

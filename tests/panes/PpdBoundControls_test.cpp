@@ -23,11 +23,11 @@
 #include "ui/PopUpButton.h"
 #include "ui/Slider.h"
 #include "ui/TextField.h"
+#include "support/ScratchDir.h"
 
 namespace halden {
 namespace {
 
-using testing::freshTemporaryFolder;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -91,7 +91,8 @@ protected:
 
 class PpdBoundControlsTest : public ::testing::Test {
 protected:
-    fs::path root = freshTemporaryFolder("ppdbound");
+    test::ScratchDir scratch{"halden-ppdbound"};
+    fs::path root = scratch.path();
     TestControls controls;
     std::shared_ptr<Bundle> pane;
     Settings::Scoped key{"scrambler-key", Value("ABCDEFGHIJKLMNOPQRST")};
@@ -108,7 +109,6 @@ protected:
     void TearDown() override {
         SetNSBundleForLocalizedString(nullptr);
         Language::setPreferredLanguages({});
-        fs::remove_all(root);
     }
 
     std::shared_ptr<Bundle> writeBundle(const std::string& name, const Dict& strings) {

@@ -15,6 +15,7 @@
 #include "platform/RunLoop.h"
 #include "platform/SystemLog.h"
 #include "ui/OutlineView.h"
+#include "support/ScratchDir.h"
 
 namespace halden {
 namespace {
@@ -42,9 +43,6 @@ const char kTree[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class SummaryTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("halden-summary-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         fs::copy(std::string(HALDEN_TEST_BUNDLES) + "/Panes.plugin", dir_ / "Panes.plugin", fs::copy_options::recursive);
         std::ofstream(dir_ / "Panes.plugin/Contents/Resources/PanesTree.plist") << kTree;
         auto bundle = Bundle::open((dir_ / "Panes.plugin").string());
@@ -66,7 +64,6 @@ protected:
     void TearDown() override {
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
-        fs::remove_all(dir_);
     }
     // The shown rows, indented by level, "v" on open ones, "!" on differing ones.
     std::string rows() {
@@ -94,7 +91,7 @@ protected:
             .value_or(Dict{});
     }
 
-    fs::path dir_;
+    test::ScratchDir dir_{"halden-summary"};
     std::shared_ptr<PanePlugInMgr> manager;
     std::shared_ptr<ui::OutlineView> outline;
     std::shared_ptr<PrintOptionTreeDataSource> source;

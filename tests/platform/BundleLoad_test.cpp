@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Bundle.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -13,11 +14,11 @@ namespace fs = std::filesystem;
 // The bundles under HALDEN_TEST_BUNDLES are real shared objects built beside the tests.
 TEST(BundleLoad, EachOutcomeIsDistinct) {
     // A bundle whose executable is no shared object.
-    const fs::path junk = fs::temp_directory_path() / ("halden-junk-" + std::to_string(::getpid())) / "Junk.bundle";
-    fs::create_directories(junk / "Contents/Linux");
-    std::ofstream(junk / "Contents/Linux/Junk") << "not an ELF file";
-    std::ofstream(junk / "Contents/Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>CFBundleExecutable</key><string>Junk</string></dict></plist>)";
+    const test::ScratchDir folder("halden-junk");
+    const fs::path junk = folder / "Junk.bundle";
+    folder.write("Junk.bundle/Contents/Linux/Junk", "not an ELF file");
+    folder.write("Junk.bundle/Contents/Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>CFBundleExecutable</key><string>Junk</string></dict></plist>)");
 
     const std::string dir = HALDEN_TEST_BUNDLES;
     struct Case {
@@ -43,5 +44,4 @@ TEST(BundleLoad, EachOutcomeIsDistinct) {
     EXPECT_TRUE(ClassRegistry::isRegistered("OrvanePde_Good"));
     EXPECT_FALSE(ClassRegistry::isRegistered("OrvanePde_Refused"));
     EXPECT_FALSE(ClassRegistry::isRegistered("OrvanePde_WrongVersion"));
-    fs::remove_all(junk.parent_path());
 }

@@ -6,6 +6,7 @@
 
 #include "favorites/PreferenceFixture.h"
 #include "platform/FileSystem.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 using namespace halden::testing;
@@ -14,9 +15,9 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    fs::path root = freshTemporaryFolder("fs");
+    test::ScratchDir scratch{"halden-fs"};
+    fs::path root = scratch.path();
     ScopedEnv dataHome{"XDG_DATA_HOME", (root / "data").string()};
-    void TearDown() override { fs::remove_all(root); }
 };
 
 // The info file's lines other than the deletion date, and whether that date has its form.

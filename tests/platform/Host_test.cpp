@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/MemoryHost.h"
+#include "support/ScratchDir.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -156,12 +157,13 @@ constexpr const char* kTinyPpd = R"PPD(*PPD-Adobe: "4.3"
 }  // namespace
 
 TEST(MemoryHost, ChoiceMarkingMarksThePpdOnlyWhenOffered) {
-    auto path = std::filesystem::temp_directory_path() / ("halden-host-" + std::to_string(::getpid()) + ".ppd");
-    std::ofstream(path) << kTinyPpd;
     MemoryHost host;
-    EXPECT_FALSE(host.openPpdFile((path.string() + ".missing")));
-    ASSERT_TRUE(host.openPpdFile(path.string()));
-    std::filesystem::remove(path);
+    {
+        test::ScratchDir folder("halden-host");
+        const std::string path = folder.write("tiny.ppd", kTinyPpd);
+        EXPECT_FALSE(host.openPpdFile(path + ".missing"));
+        ASSERT_TRUE(host.openPpdFile(path));
+    }
 
     auto marked = [&] { return std::string(ppdFindMarkedChoice(host.ppdFile(), "ColorMode")->choice); };
     EXPECT_FALSE(host.offersWillChangePPDOptionKeyValue());

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 #include "platform/TextEncoding.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -22,16 +23,12 @@ namespace {
 
 // A bundle folder in a fresh temporary directory, removed at the end of the test.
 struct TempBundle {
-    fs::path root;
-    fs::path bundle;
+    test::ScratchDir root{"halden-bundle"};
+    fs::path bundle = root / "Test.bundle";
     explicit TempBundle(const Dict& info) {
-        root = fs::temp_directory_path() / ("halden-bundle-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        bundle = root / "Test.bundle";
         fs::create_directories(bundle / "Contents" / "Resources");
         PropertyList::writeFile((bundle / "Contents" / "Info.plist").string(), Value(info));
     }
-    ~TempBundle() { fs::remove_all(root); }
     void write(const fs::path& rel, const std::string& text) const {
         fs::path p = bundle / "Contents" / "Resources" / rel;
         fs::create_directories(p.parent_path());
@@ -232,7 +229,8 @@ TEST(Settings, NumbersThatAreNoNumberOrOutOfRangeFallBackWithOneLine) {
     ::unsetenv("HALDEN_TEST_NUMBER");
 
     // Values set in the process and read from the settings file are checked alike.
-    const fs::path file = fs::temp_directory_path() / ("halden-settings-" + std::to_string(::getpid()) + ".plist");
+    const test::ScratchDir folder("halden-settings");
+    const fs::path file = folder / "settings.plist";
     ASSERT_TRUE(PropertyList::writeFile(file.string(), Value(Dict{{"test.number", Value(1e300)}})));
     ::setenv("HALDEN_SETTINGS", file.c_str(), 1);
     Settings::reset();
@@ -248,6 +246,5 @@ TEST(Settings, NumbersThatAreNoNumberOrOutOfRangeFallBackWithOneLine) {
         EXPECT_EQ(log.text().find("setting test.number: "), 0u);
     }
     ::unsetenv("HALDEN_SETTINGS");
-    fs::remove(file);
     Settings::reset();
 }

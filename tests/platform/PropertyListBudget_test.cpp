@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 #include "support/SharedReferenceList.h"
+#include "support/ScratchDir.h"
 
 namespace halden {
 namespace {
@@ -55,17 +56,8 @@ TEST(PropertyListBudget, SharedReferencesCountAtEveryReference) {
 
 class PropertyListFileBudget : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("halden-plist-budget-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    fs::path dir_;
+    std::string write(const std::string& name, const std::string& text) const { return dir_.write(name, text); }
+    test::ScratchDir dir_{"halden-plist-budget"};
 };
 
 // A description of `choices` pop-up choices, each a dictionary of two strings.

@@ -1,4 +1,5 @@
 #include "support/CliRun.h"
+#include "support/ScratchDir.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,18 +29,13 @@ CliRun runHalden(const std::string& arguments, const std::string& environment, c
 
 CliRun runProgram(const std::string& program, const std::string& arguments, const std::string& environment,
                   const std::string& input) {
-    static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("halden-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
+    const ScratchDir dir("halden-cli");
+    dir.write("in", input);
     std::string command = environment + (environment.empty() ? "" : " ") + "'" + program + "' " + arguments +
                           " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                           (dir / "err").string() + "'";
     int status = std::system(command.c_str());
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
-    fs::remove_all(dir);
-    return run;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
 }
 
 }  // namespace halden::test

@@ -16,6 +16,7 @@
 #include "Common/Util/EncryptUtil.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -131,8 +132,8 @@ TEST_F(EncDecTest, DecodedTextLongerThanTheBufferIsRefused) {
 }
 
 TEST(EncDecLoading, LoadFailuresAndTheirDiagnostics) {
-    fs::path empty = fs::temp_directory_path() / ("halden-encdec-" + std::to_string(::getpid()));
-    fs::create_directories(empty);
+    const test::ScratchDir folder("halden-encdec");
+    const fs::path empty = folder.path();
     // A real library without the entry points: zlib's.
     Dl_info info{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &info), 0);
@@ -158,7 +159,6 @@ TEST(EncDecLoading, LoadFailuresAndTheirDiagnostics) {
     }
     unloadEncDec();
     EXPECT_EQ(encode("hunter2", output, sizeof output), kEncDecNotLoaded);
-    fs::remove_all(empty);
 }
 
 TEST(Scrambler, RoundTripsAndForm) {

@@ -8,6 +8,7 @@
 
 #include "Common/Util/FileHelpers.h"
 #include "platform/Settings.h"
+#include "support/ScratchDir.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -18,20 +19,19 @@ namespace {
 class FileHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("halden-files-" + std::to_string(::getpid()));
         fs::create_directories(root_ / "sub");
         std::ofstream(root_ / "plain.pfj") << "x";
         std::ofstream(root_ / "listed.pfj") << "x";
         std::ofstream(root_ / ".dot.pfj") << "x";
         std::ofstream(root_ / ".hidden") << "listed.pfj\n";
     }
-    void TearDown() override { fs::remove_all(root_); }
     std::string at(const char* name) const { return (root_ / name).string(); }
     // Skips the test where the file system keeps no user extended attributes.
     bool xattrsSupported() {
         return ::setxattr(at("plain.pfj").c_str(), "user.halden.probe", "1", 1, 0) == 0;
     }
-    fs::path root_;
+    test::ScratchDir scratch_{"halden-files"};
+    fs::path root_ = scratch_.path();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/CliRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ const std::string kCleanSettings = "HALDEN_SETTINGS=/nonexistent HALDEN_ENCODER_
 class BadInput : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halden-bad-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         write("empty", "");
         // Bytes that are no text: a NUL, control characters, bytes above 0x7f.
         write("binary", std::string("\x89PNG\r\n\x1a\n\0\x01\x02\xff=\xfe", 14));
@@ -36,17 +34,14 @@ protected:
         write("NoTable.plugin/Contents/Info.plist",
               "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>test.notable</string></dict></plist>");
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) { scratch.write(name, bytes); }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     CliRun run(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
         return halden::test::runHalden(arguments, kCleanSettings + " " + environment, input);
     }
 
-    std::string dir;
+    halden::test::ScratchDir scratch{"halden-bad"};
+    std::string dir = scratch.string();
 };
 
 struct Case {

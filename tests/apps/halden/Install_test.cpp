@@ -11,6 +11,7 @@
 
 #include "platform/PropertyList.h"
 #include "support/CliRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -24,21 +25,18 @@ const std::string kEnvironment = "HALDEN_SETTINGS=/nonexistent HALDEN_BUNDLE_PAT
 class Install : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halden-install-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        prefix = pattern;
         std::string command = std::string("'") + HALDEN_CMAKE + "' --install '" HALDEN_BINARY_DIR "' --prefix '" +
                               prefix + "' >'" + prefix + "/install.log' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << "see " << prefix << "/install.log";
         program = prefix + "/" HALDEN_INSTALL_BINDIR "/halden";
         bundle = prefix + "/" HALDEN_INSTALL_BUNDLE_DIR;
     }
-    void TearDown() override { fs::remove_all(prefix); }
     CliRun run(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
         return runProgram(program, arguments, kEnvironment + " " + environment, input);
     }
 
-    std::string prefix, program, bundle;
+    halden::test::ScratchDir scratch{"halden-install"};
+    std::string prefix = scratch.string(), program, bundle;
 };
 
 TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {

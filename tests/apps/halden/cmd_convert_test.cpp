@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchDir.h"
+
 namespace {
 
 struct CliResult {
@@ -18,17 +20,12 @@ struct CliResult {
 
 // Runs `halden convert ARGUMENTS` with input on standard input.
 CliResult convert(const std::string& arguments, const std::string& input) {
-    char folder[] = "/tmp/cmd-convert-XXXXXX";
-    if (!mkdtemp(folder)) return {-1, ""};
-    std::string in = std::string(folder) + "/stdin", out = std::string(folder) + "/stdout";
-    std::ofstream(in) << input;
+    const halden::test::ScratchDir folder("cmd-convert");
+    std::string in = folder.write("stdin", input), out = (folder / "stdout").string();
     std::string command = std::string(HALDEN_CLI) + " convert " + arguments + " <" + in + " >" + out + " 2>/dev/null";
     int status = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(out).rdbuf();
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(folder);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 

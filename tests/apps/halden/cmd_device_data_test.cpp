@@ -17,6 +17,7 @@
 
 #include "PDE/DeviceDataWriter.h"
 #include "support/SharedReferenceList.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -34,20 +35,14 @@ std::string slurp(const fs::path& path) {
 class CmdDeviceData : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("halden-cmd-device-data-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         write("base.ppd", "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*ModelName: \"Test\"\n*NickName: \"Test\"\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) const { dir_.write(name, text); }
     // Runs the CLI with arguments (already quoted for the shell) and collects both streams.
     CliRun run(const std::string& arguments) const { return halden::test::runHalden("device-data " + arguments); }
 
-    fs::path dir_;
+    halden::test::ScratchDir dir_{"halden-cmd-device-data"};
 };
 
 TEST_F(CmdDeviceData, PutThenGetPrintsEveryType) {

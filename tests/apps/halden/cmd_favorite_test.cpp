@@ -7,6 +7,7 @@
 #include <string>
 
 #include "favorites/PreferenceFixture.h"
+#include "support/ScratchDir.h"
 
 using namespace halden::testing;
 
@@ -29,8 +30,8 @@ CliResult cli(const std::string& arguments, const std::string& input, const fs::
 
 class CmdFavorite : public ::testing::Test {
 protected:
-    fs::path root = freshTemporaryFolder("cmd-favorite");
-    void TearDown() override { fs::remove_all(root); }
+    halden::test::ScratchDir scratch{"halden-cmd-favorite"};
+    fs::path root = scratch.path();
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CliRun.h"
+#include "support/ScratchDir.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,10 +58,10 @@ TEST(CmdIotMap, SamplePrinter) {
 }
 
 TEST(CmdIotMap, PrinterWithoutListsAndBadPpd) {
-    fs::path ppd = fs::temp_directory_path() / ("halden-cmd-iot-map-" + std::to_string(::getpid()) + ".ppd");
-    std::ofstream(ppd) << "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*ModelName: \"Bare\"\n*NickName: \"Bare\"\n";
-    CliRun bare = runMap(ppd.string(), "en_US");
-    fs::remove(ppd);
+    const halden::test::ScratchDir folder("halden-cmd-iot-map");
+    const std::string ppd =
+        folder.write("bare.ppd", "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*ModelName: \"Bare\"\n*NickName: \"Bare\"\n");
+    CliRun bare = runMap(ppd, "en_US");
     ASSERT_EQ(bare.exitCode, 0) << bare.err;
     json out = json::parse(bare.out);
     EXPECT_TRUE(out["inputSlot"].is_null());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/CliRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -24,17 +25,11 @@ using Marks = std::vector<std::pair<std::string, std::string>>;
 // A job file in a private folder, removed with the object.
 class JobFile {
 public:
-    explicit JobFile(const std::string& contents) {
-        static int counter = 0;
-        path_ = (fs::temp_directory_path() /
-                 ("halden-panel-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".json"))
-                    .string();
-        std::ofstream(path_, std::ios::binary) << contents;
-    }
-    ~JobFile() { fs::remove(path_); }
+    explicit JobFile(const std::string& contents) : path_(folder_.write("job.json", contents)) {}
     std::string argument() const { return "--settings '" + path_ + "'"; }
 
 private:
+    halden::test::ScratchDir folder_{"halden-panel"};
     std::string path_;
 };
 
