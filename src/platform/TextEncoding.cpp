@@ -174,6 +174,19 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string out;
+    int32_t i = 0;
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    auto len = static_cast<int32_t>(utf8.size());
+    while (i < len) {
+        UChar32 c;
+        U8_NEXT(s, i, len, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
 std::size_t utf16Length(std::string_view utf8) {
     auto u16 = toUtf16(utf8);
     return u16 ? u16->size() : 0;

@@ -44,6 +44,8 @@ std::string encodeLossy(std::string_view utf8, TextEncoding encoding);
 bool isValidUtf8(std::string_view bytes);
 // The number of UTF-16 code units of a UTF-8 text (the platform's string length).
 std::size_t utf16Length(std::string_view utf8);
+// The code points of a UTF-8 text; an invalid byte sequence comes as U+FFFD.
+std::u32string codePoints(std::string_view utf8);
 
 // The local encoding of the preferred language: Japanese -> CP932, simplified Chinese ->
 // CP936, traditional Chinese -> CP950, Korean -> CP949, others -> CP850.
