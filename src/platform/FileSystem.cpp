@@ -191,6 +191,17 @@ dev_t deviceOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_dev : static_cast<dev_t>(-1);
 }
 
+// The device of path, or of its nearest ancestor that exists.
+dev_t deviceOfNearestExisting(const std::string& path) {
+    std::string current = path;
+    for (;;) {
+        dev_t device = deviceOf(current);
+        std::string parent = parentOf(current);
+        if (device != static_cast<dev_t>(-1) || parent == current) return device;
+        current = parent;
+    }
+}
+
 // Claims a free name in trash/info by creating its .trashinfo exclusively, then renames the
 // item into trash/files under that name. Answers the new path.
 std::optional<std::string> trashInto(const std::string& trash, const std::string& path, const std::string& pathInInfo,
@@ -440,8 +451,10 @@ std::optional<std::string> moveToTrash(const std::string& path, std::string* err
     std::string absolute = absolutePath(path);
     std::string trash = homeTrash();
     createPrivately(trash);
+    // An item of the home Trash's volume goes there or nowhere (a Trash that cannot be
+    // made fails the move), never into the volume's top directory.
     dev_t itemDevice = deviceOf(parentOf(absolute));
-    if (deviceOf(trash) == itemDevice) return trashInto(trash, absolute, absolute, error);
+    if (deviceOfNearestExisting(trash) == itemDevice) return trashInto(trash, absolute, absolute, error);
 
     // Another file system: its top directory's .Trash-<uid>, with a Path relative to it.
     std::string top = mountPointOf(parentOf(absolute));

@@ -55,6 +55,16 @@ TEST_F(FileSystemTest, MovesToTheTrashWithInfoFiles) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(FileSystemTest, AnItemOfTheHomeVolumeStaysWhenTheHomeTrashCannotBeMade) {
+    fs::remove_all(root / "data");
+    writeBytes(root / "data", "a file where the data folder should be");
+    writeBytes(root / "kept.pfj", "one");
+    std::string error;
+    EXPECT_EQ(FileSystem::moveToTrash((root / "kept.pfj").string(), &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readBytes(root / "kept.pfj"), "one");
+}
+
 TEST_F(FileSystemTest, AtomicWriteCopyAndMove) {
     fs::path a = root / "a", b = root / "b", c = root / "c";
     ASSERT_TRUE(FileSystem::writeFileAtomically(a.string(), "first"));
