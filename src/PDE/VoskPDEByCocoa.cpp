@@ -96,6 +96,8 @@ VoskPDEByCocoa::VoskPDEByCocoa(std::shared_ptr<PdeHost> callback, std::shared_pt
 
 VoskPDEByCocoa::~VoskPDEByCocoa() {
     configuringNotification(false);
+    // The engine outlives the panel: a later panel's controls must be the ones it drives.
+    unregisterControls();
     _isIntializedUi = false;
 }
 

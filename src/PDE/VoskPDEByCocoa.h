@@ -302,6 +302,9 @@ protected:
     // A tray dialog in its mode, its controls registered with the control registry; null
     // when its window description does not load.
     std::shared_ptr<PdeAutomaticPaperTraySelection> makeTrayDialog(bool bypass);
+    // Registers a control with the shared engine and remembers it for unregisterControls.
+    void registerControl(const TeskUI::Ptr& control);
+    void unregisterControls();
     void registerOutletsAndActions();
     void hideFavoritesRow();
     void pushValue(const Dict& printOption, const std::string& key);
@@ -356,6 +359,9 @@ protected:
     bool fastSave_ = false;  // the gather body skips options unchanged since the snapshot
     std::vector<PpdConflict> conflicts_;
     bool outletsRegistered_ = false;
+    // The controls of the main pane and the tray dialogs registered with the shared
+    // engine, taken out of it when the panel goes.
+    std::vector<TeskUI::Ptr> registeredControls_;
     std::string _selectedFavorite;
     std::string _backupFavoriteName;
     Dict _theBackupFavoriteDictionary;

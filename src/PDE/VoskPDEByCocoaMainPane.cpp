@@ -155,7 +155,7 @@ void VoskPDEByCocoa::_buildUi() {
         }
         control->setControlDictionaryPluginBundle(*description, _plugInBundle);
         control->updateControl();
-        mgr->setTeskUiToTeskMgr(control);
+        registerControl(control);
         return true;
     };
     for (const auto& [key, field] : mainPaneControls()) {
@@ -179,8 +179,20 @@ std::shared_ptr<PdeAutomaticPaperTraySelection> VoskPDEByCocoa::makeTrayDialog(b
     const auto mgr = manager();
     auto dialog = PdeAutomaticPaperTraySelection::create();
     if (!dialog->initializePanelBypassFlagCallback(_plugInBundle, bypass, mgr.get())) return nullptr;
-    for (const auto& [key, control] : dialog->getListTeskUI()) mgr->setTeskUiToTeskMgr(control);
+    for (const auto& [key, control] : dialog->getListTeskUI()) registerControl(control);
     return dialog;
+}
+
+void VoskPDEByCocoa::registerControl(const TeskUI::Ptr& control) {
+    manager()->setTeskUiToTeskMgr(control);
+    registeredControls_.push_back(control);
+}
+
+void VoskPDEByCocoa::unregisterControls() {
+    const auto mgr = manager();
+    if (!mgr) return;
+    for (const auto& control : registeredControls_) mgr->removeTeskUiFromTeskMgr(control);
+    registeredControls_.clear();
 }
 
 void VoskPDEByCocoa::hideFavoritesRow() {

@@ -95,6 +95,9 @@ public:
     // the main keyword (validateMainKeyword) and the co-keyword (covalidateMainKeyword).
     // A control already registered, or one without main keyword, is not added.
     void addControl(const TeskUI::Ptr& control);
+    // Takes control (then its children) out of the array of its main keyword; the keyword
+    // stays observed and keeps its place in the registration order.
+    void removeControl(const TeskUI::Ptr& control);
     const std::unordered_map<std::string, std::vector<TeskUI::Ptr>>& getControlsDictionary() const { return mainKeywordAndControls; }
     // Registered main keywords in registration order.
     const std::vector<std::string>& registeredKeywords() const { return order_; }

@@ -95,6 +95,14 @@ void TeskMgr::addControl(const TeskUI::Ptr& control) {
     }
 }
 
+void TeskMgr::removeControl(const TeskUI::Ptr& control) {
+    if (!control) return;
+    if (auto it = mainKeywordAndControls.find(control->mainKeyword()); it != mainKeywordAndControls.end()) {
+        std::erase(it->second, control);
+    }
+    for (const auto& child : control->childControls()) removeControl(child);
+}
+
 void TeskMgr::setStringValueValue(const std::string& key, const std::optional<std::string>& value) {
     if (const auto* controls = controlsOf(key)) {
         for (const auto& c : *controls) c->setStringValue(value);

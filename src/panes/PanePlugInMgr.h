@@ -167,6 +167,8 @@ public:
     // Registers the control with the engine, then posts its main keyword and those of its
     // children.
     void setTeskUiToTeskMgr(const TeskUI::Ptr& control);
+    // Takes a control of a panel that goes away out of the engine.
+    void removeTeskUiFromTeskMgr(const TeskUI::Ptr& control) { _teskMgr->removeControl(control); }
     // Registers every control of the pane, then posts each one's keywords in order; an
     // exception inside is swallowed.
     void buildPaneUiWithBundle(PanePlugInInterface& controller, const std::shared_ptr<Bundle>& bundle);

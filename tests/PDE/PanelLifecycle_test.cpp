@@ -22,6 +22,7 @@
 #include "platform/SystemLog.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Matrix.h"
 #include "ui/PopUpButton.h"
 #include "ui/Presenter.h"
 #include "ui/TextField.h"
@@ -184,6 +185,25 @@ TEST_F(SamplePanelTest, RestoreReadsOnlyKeysWithADefaultAndSaveStoresThemBack) {
     ASSERT_TRUE(panel_->saveValuesAndReturnError());
     EXPECT_EQ(host_->settings()->values(), stored) << differences(host_->settings()->values(), stored);
     EXPECT_EQ(host_->ppdChoices(), choices) << differences(host_->ppdChoices(), choices);
+}
+
+TEST_F(SamplePanelTest, APanelAfterAClosedOneWorksOnItsOwnControls) {
+    // The print dialog opens a panel per job on the one pane manager of the process.
+    openAndShow();
+    panel_.reset();
+    const auto& engine = PanePlugInMgr::sharedInstance()->teskMgr();
+    EXPECT_EQ(engine.firstControl("ColorMode"), nullptr);
+    openAndShow();
+    const auto& color = panel_->mainPaneControl("ColorMode");
+    EXPECT_EQ(engine.firstControl("ColorMode"), color);
+    EXPECT_EQ(engine.getControlsDictionary().at("ColorMode").size(), 1u);
+
+    // A person's choice on the second panel is what its save stores.
+    color->setStringValue("Mono");
+    ASSERT_TRUE(color->radioButtonMatrixControl());
+    color->radioButtonMatrixControl()->sendAction();
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->ppdChoices()["ColorMode"], Value("Mono"));
 }
 
 TEST_F(SamplePanelTest, SaveReportsTheConflictsOfThePpdsConstraints) {
