@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 #include "Common/Util/NotifyUnit.h"
 #include "controls/TeskFormat.h"
@@ -111,24 +110,9 @@ std::optional<std::string> TeskUI::uiDescriptionFilePath(const Bundle* bundle) {
 }
 
 std::shared_ptr<const Dict> TeskUI::readUIDescriptionFile(const std::string& path) {
-    struct Entry {
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
-        std::shared_ptr<const Dict> file;
-    };
-    static std::map<std::string, Entry> cache;
-    std::error_code ec;
-    auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return nullptr;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return nullptr;
-    auto it = cache.find(path);
-    if (it != cache.end() && it->second.time == time && it->second.size == size) return it->second.file;
-    Value v = PropertyList::readFile(path);
-    std::shared_ptr<const Dict> file = v.dict() ? std::make_shared<const Dict>(*v.dict()) : nullptr;
-    if (cache.size() > 64) cache.clear();
-    cache[path] = Entry{time, size, file};
-    return file;
+    std::shared_ptr<const Value> file = PropertyList::readFileShared(path);
+    if (!file || !file->dict()) return nullptr;
+    return std::shared_ptr<const Dict>(file, file->dict());
 }
 
 // --- Reading and writing values ----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -457,6 +458,39 @@ Value readFile(const std::string& path, const Budget& budget, std::string* why) 
     Value out = parseWithin(*read.bytes, budget, refusal);
     if (!refusal.empty()) refuse(path + ": " + refusal, why);
     return out;
+}
+
+std::shared_ptr<const Value> readFileShared(const std::string& path, std::string* why) {
+    struct Entry {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::uint64_t budget = 0;
+        std::shared_ptr<const Value> value;
+    };
+    // A handful of description files per bundle; the cache is dropped whole when it grows
+    // past that, as after many bundles.
+    constexpr std::size_t kMaxEntries = 64;
+    static std::map<std::string, Entry, std::less<>> cache;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return nullptr;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return nullptr;
+    const Budget budget = descriptionBudget();
+    if (auto it = cache.find(path);
+        it != cache.end() && it->second.time == time && it->second.size == size && it->second.budget == budget.bytes)
+        return it->second.value;
+    std::string refusal;
+    Value read = readFile(path, budget, &refusal);
+    if (!refusal.empty()) {
+        refuse(refusal, why);
+        return nullptr;
+    }
+    if (read.isNone()) return nullptr;
+    if (cache.size() >= kMaxEntries) cache.clear();
+    auto value = std::make_shared<const Value>(std::move(read));
+    cache[path] = Entry{time, size, budget.bytes, value};
+    return value;
 }
 
 std::optional<std::string> toXml(const Value& value) {

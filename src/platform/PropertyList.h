@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ Value parse(std::string_view bytes, const Budget& budget, std::string* why = nul
 // the budget is refused before it is read, with one line as parse() gives, naming the path.
 Value readFile(const std::string& path, std::string* why = nullptr);
 Value readFile(const std::string& path, const Budget& budget, std::string* why = nullptr);
+// readFile with the description budget, for files read again and again (window and UI
+// descriptions): while a file's modification time and size and the budget stay as they
+// were, later reads answer the value of the first one, shared. Null when the file is
+// missing or does not parse (such a read is not kept, the next one tries again).
+std::shared_ptr<const Value> readFileShared(const std::string& path, std::string* why = nullptr);
 // The XML form of a value (none, and containers nested past kMaxDepth, give nullopt).
 std::optional<std::string> toXml(const Value& value);
 // Writes the XML form to path; answers success.

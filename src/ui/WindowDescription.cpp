@@ -369,13 +369,13 @@ std::shared_ptr<Window> WindowDescription::loadNamed(const std::string& name, co
         return nullptr;
     }
     std::string why;
-    Value description = PropertyList::readFile(*path, &why);
+    const std::shared_ptr<const Value> description = PropertyList::readFileShared(*path, &why);
     if (!why.empty()) {
         if (error) *error = why;
         else SystemLog::log(why);
         return nullptr;
     }
-    return load(description, owner, bundle, error);
+    return load(description ? *description : Value(), owner, bundle, error);
 }
 
 }  // namespace halden::ui
