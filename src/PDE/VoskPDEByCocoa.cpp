@@ -149,7 +149,18 @@ void VoskPDEByCocoa::_initializeWithCallbackBundle() {
 }
 
 Value VoskPDEByCocoa::sendCommand(const std::string& name) {
-    return DeviceData::sendCommand(_pdePluginCallbackObject.get(), name, systemVersionCode());
+    const int version = systemVersionCode();
+    if (version < DeviceData::kNoRefreshFromVersionCode || !_pdePluginCallbackObject)
+        return DeviceData::sendCommand(_pdePluginCallbackObject.get(), name, version);
+    const ppd_file_t* ppd = _pdePluginCallbackObject->ppdFile();
+    if (ppd != deviceListsPpd_) {
+        deviceLists_.clear();
+        deviceListsPpd_ = ppd;
+    }
+    if (auto it = deviceLists_.find(name); it != deviceLists_.end()) return it->second;
+    Value list = DeviceData::sendCommand(_pdePluginCallbackObject.get(), name, version);
+    deviceLists_.emplace(name, list);
+    return list;
 }
 
 std::optional<Array> VoskPDEByCocoa::supportedPPDOptionKeys() const {

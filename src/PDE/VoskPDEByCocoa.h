@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -217,7 +218,9 @@ public:
                                                             const std::string& optionKeyword, Dict* ppdDictionary);
 
     // sendCommand: the device list of that name read from the host's PPD (after the
-    // refresh command on systems before 10.9); none without host, PPD or list.
+    // refresh command on systems before 10.9); none without host, PPD or list. From 10.9
+    // on, where nothing asks the printer, a list is read once per PPD and answered from
+    // the panel's copy after that (the prefetch at start-up fills it).
     Value sendCommand(const std::string& name) override;
 
     // The job's PPD access: created on first use, with constraint handling, when the host
@@ -362,6 +365,9 @@ protected:
     // The controls of the main pane and the tray dialogs registered with the shared
     // engine, taken out of it when the panel goes.
     std::vector<TeskUI::Ptr> registeredControls_;
+    // The device lists read so far, and the PPD they were read from.
+    std::map<std::string, Value, std::less<>> deviceLists_;
+    const ppd_file_t* deviceListsPpd_ = nullptr;
     std::string _selectedFavorite;
     std::string _backupFavoriteName;
     Dict _theBackupFavoriteDictionary;
