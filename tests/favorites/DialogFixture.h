@@ -1,6 +1,7 @@
 // A fixture for the favourite and job-name dialogs: the built sample bundle registered as
-// principal and localisation bundle (English), a scripted presenter standing for the
-// person, and fresh shared dialog controllers for every test.
+// principal and localisation bundle (English) with its convert table handed to the
+// converter, a scripted presenter standing for the person, and fresh shared dialog
+// controllers for every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "PDE/ConvertTableSource.h"
 #include "favorites/JobNameWinController.h"
 #include "favorites/SaveFavoriteWindowController.h"
+#include "options/PrintOptionConverter.h"
 #include "platform/Bundle.h"
 #include "platform/Language.h"
 #include "platform/PrincipalBundle.h"
@@ -30,6 +33,7 @@ protected:
         ASSERT_TRUE(bundle);
         SetNSBundleForPrincipalBundle(bundle);
         SetNSBundleForLocalizedString(bundle);
+        previousTableSource_ = PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
         previous_ = ui::Application::shared().setPresenter(presenter);
         JobNameWinController::releaseSharedInstance();
         SaveFavoriteWindowController::releaseSharedInstance();
@@ -40,6 +44,7 @@ protected:
         JobNameWinController::releaseSharedInstance();
         SaveFavoriteWindowController::releaseSharedInstance();
         ui::Application::shared().setPresenter(previous_);
+        PrintOptionConverter::setConvertTableSource(previousTableSource_);
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
         Language::setPreferredLanguages({});
@@ -62,6 +67,7 @@ protected:
 
 private:
     std::shared_ptr<ui::Presenter> previous_;
+    PrintOptionConverter::TableSource previousTableSource_;
 };
 
 }  // namespace halden::testing

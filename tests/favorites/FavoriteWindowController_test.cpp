@@ -12,6 +12,7 @@
 #include "favorites/DialogFixture.h"
 #include "favorites/FavoriteFile.h"
 #include "favorites/PreferenceFixture.h"
+#include "support/ScratchDir.h"
 #include "panes/PanePlugInMgr.h"
 #include "panes/PrintOptionTreeDataSource.h"
 #include "platform/SystemLog.h"
@@ -25,7 +26,8 @@ using testing::ScopedEnv;
 
 class FavoriteDialogTest : public testing::DialogFixture {
 protected:
-    fs::path root = testing::freshTemporaryFolder("favdialog");
+    test::ScratchDir scratch{"favdialog"};
+    fs::path root = scratch.path();
     ScopedEnv configHome{"XDG_CONFIG_HOME", (root / "config").string()};
     ScopedEnv dataHome{"XDG_DATA_HOME", (root / "data").string()};
 
@@ -44,7 +46,6 @@ protected:
         dialog.reset();
         manager.reset();
         DialogFixture::TearDown();
-        fs::remove_all(root);
     }
 
     // Writes the favourite name.pfj into dir (the favourite folder when empty).
