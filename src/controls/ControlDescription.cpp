@@ -136,6 +136,7 @@ ControlDescription ControlDescription::read(const Dict& d) {
     c.cooperation = tableOf(d, "cooperation");
     c.cooperationNoInit = tableOf(d, "cooperationnoinit");
     c.hide = tableOf(d, "hide");
+    c.rules = RuleTables::read(d);
     return c;
 }
 

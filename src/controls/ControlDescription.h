@@ -3,10 +3,12 @@
 // engine's rule tables; what a description lacks reads as absent, empty or NO.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/RuleTables.h"
 #include "platform/Value.h"
 
 namespace halden {
@@ -70,6 +72,8 @@ struct ControlDescription {
 
     // The engine's rule tables; a missing table or one that is no dictionary is empty.
     Dict conflict, unrestorableConflict, condition, logicalSumCondition, cooperation, cooperationNoInit, hide;
+    // The same tables read into typed tables for the engine (null until read).
+    std::shared_ptr<const RuleTables> rules;
 
     static ControlDescription read(const Dict& description);
 };

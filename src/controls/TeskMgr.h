@@ -14,8 +14,10 @@
 //   TeskMgrPipeline.cpp    - the change pipeline and its steps, changes from outside;
 //   TeskMgrCollective.cpp  - setSettings, setDefaults, backups.
 //
-// Rule tables of the wrong shape (a text where a dictionary belongs, an empty table, a
-// pattern that is no known form) fire no rule; they never fail.
+// The engine walks the typed rule tables of each control's description (RuleTables),
+// read once when the control is built. Rule tables of the wrong shape (a text where a
+// dictionary belongs, an empty table, a pattern that is no known form) fire no rule;
+// they never fail.
 #pragma once
 
 #include <map>
@@ -26,19 +28,13 @@
 #include <vector>
 
 #include "controls/NetworkDataState.h"
+#include "controls/RulePattern.h"
+#include "controls/RuleTables.h"
 #include "controls/TeskUI.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Value.h"
 
 namespace halden {
-
-// Match kinds of a value pattern.
-enum ConflictMatch : long {
-    kConflictMatchNone = 0,
-    kConflictMatchLess = 1,     // "__LESS__:" n
-    kConflictMatchGreater = 2,  // "__GREATER__:" n
-    kConflictMatchEqual = 3,    // any other text, "__ALL__" included
-};
 
 // One conflict as the searches find it.
 struct ConflictInfo {
@@ -151,10 +147,16 @@ public:
     static long conflictedTypeValue(const std::string& pattern, const std::optional<std::string>& value);
     static std::string conflictedValueValue(const std::string& pattern, const std::optional<std::string>& value);
     std::optional<ConflictInfo> conflictInfoValue(const std::string& key, const std::string& value) const;
+    // The searches over a node written as a dictionary, found at depth of its table.
     std::optional<ConflictInfo> findConflictInfo(const Dict& node, long kindSelf, const std::string& thresholdSelf,
                                                  int depth = 0) const;
     std::optional<ConflictInfo> findUnrestorableConflictInfo(const Dict& node, long kindSelf,
                                                              const std::string& thresholdSelf, int depth = 0) const;
+    // The same searches over typed nodes.
+    std::optional<ConflictInfo> findConflictInfo(const ConflictNode& node, long kindSelf,
+                                                 const std::string& thresholdSelf) const;
+    std::optional<ConflictInfo> findUnrestorableConflictInfo(const UnrestorableNode& node, long kindSelf,
+                                                             const std::string& thresholdSelf) const;
 
     // --- Messages (TeskMgrRegistry.cpp) ------------------------------------------------
 
@@ -194,9 +196,5 @@ private:
 
     mutable std::optional<Dict> strings_;
 };
-
-// Text of a rule value that names an option keyword: strings as they are, booleans
-// "True"/"False", numbers in decimal; nullopt for containers and none.
-std::optional<std::string> teskRuleText(const Value& v);
 
 }  // namespace halden

@@ -3,11 +3,9 @@
 // A conflict table maps a value pattern of the changed control to a node; a node maps
 // other main keywords to (pattern of that keyword's value -> branch). A branch either
 // ends the search ("restore" in conflict tables, only "title"/"message" in unrestorable
-// ones) or is itself a node whose conditions must hold too (a chain of AND).
+// ones) or is itself a node whose conditions must hold too (a chain of AND). The searches
+// walk the typed tables of RuleTables.
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <string_view>
 
 #include "controls/RulePattern.h"
 #include "controls/TeskMgr.h"
@@ -15,59 +13,14 @@
 namespace halden {
 namespace {
 
-// Nesting of AND chains followed at most; deeper nodes find nothing.
-constexpr int kMaxNodeDepth = 64;
-
-// A decimal text read as the platform reads it: leading blanks, an optional sign, digits
-// with an optional fraction and exponent; anything else reads as 0.
-double decimalValue(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    std::size_t j = i;
-    auto digits = [&] {
-        std::size_t from = j;
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-        return j > from;
-    };
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    bool whole = digits();
-    bool fraction = false;
-    if (j < text.size() && text[j] == '.') {
-        ++j;
-        fraction = digits();
+// The first branch whose pattern matches value, with its match kind; null when none.
+template <typename Branch>
+std::pair<const Branch*, long> firstMatchingBranch(const std::vector<Branch>& branches,
+                                                   const std::optional<std::string>& value) {
+    for (const auto& b : branches) {
+        if (long kind = b.pattern.match(value); kind != kConflictMatchNone) return {&b, kind};
     }
-    if (!whole && !fraction) return 0;
-    std::size_t end = j;
-    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
-        ++j;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (digits()) end = j;
-    }
-    return std::strtod(text.substr(i, end - i).c_str(), nullptr);
-}
-
-bool isTitleOrMessage(const std::string& key) { return key == "title" || key == "message"; }
-
-// The branch of the first pattern that matches value, with its match kind and threshold
-// text; a null branch when none matches. skipTitleOrMessage passes over the "title" and
-// "message" entries of unrestorable tables.
-struct Match {
-    const Value* branch = nullptr;
-    long kind = kConflictMatchNone;
-    std::string threshold;
-};
-Match firstMatchingBranch(const Dict& patterns, const std::optional<std::string>& value, bool skipTitleOrMessage) {
-    for (const auto& [pattern, b] : patterns) {
-        if (skipTitleOrMessage && isTitleOrMessage(pattern)) continue;
-        long kind = TeskMgr::conflictedTypeValue(pattern, value);
-        if (kind != kConflictMatchNone) return Match{&b, kind, TeskMgr::conflictedValueValue(pattern, value)};
-    }
-    return Match{};
-}
-
-template <typename T>
-void appendOnce(std::vector<T>& list, const T& item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    return {nullptr, kConflictMatchNone};
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -94,25 +47,10 @@ void addRestore(ConflictInfo& info, const std::string& key, const std::string& v
     info.restoreDict[key] = value;
 }
 
-// A restore value that is no option keyword (a container) restores nothing.
-void addRestoreValue(ConflictInfo& info, const std::string& key, const Value& value) {
-    if (auto text = teskRuleText(value)) addRestore(info, key, *text);
-}
-
 }  // namespace
 
 long TeskMgr::conflictedTypeValue(const std::string& pattern, const std::optional<std::string>& value) {
-    if (!value) return kConflictMatchNone;
-    RulePattern p = RulePattern::parse(pattern);
-    if (p.isThreshold() && *value == kRulePatternAll) return kConflictMatchNone;
-    switch (p.form) {
-        case RulePattern::Form::Less:
-            return decimalValue(*value) < decimalValue(p.threshold) ? kConflictMatchLess : kConflictMatchNone;
-        case RulePattern::Form::Greater:
-            return decimalValue(*value) > decimalValue(p.threshold) ? kConflictMatchGreater : kConflictMatchNone;
-        default:
-            return pattern == *value ? kConflictMatchEqual : kConflictMatchNone;
-    }
+    return RulePattern::parse(pattern).match(value);
 }
 
 std::string TeskMgr::conflictedValueValue(const std::string& pattern, const std::optional<std::string>&) {
@@ -122,41 +60,44 @@ std::string TeskMgr::conflictedValueValue(const std::string& pattern, const std:
 std::optional<ConflictInfo> TeskMgr::conflictInfoValue(const std::string& key, const std::string& value) const {
     auto c = firstControl(key);
     if (!c) return std::nullopt;
-    for (const auto& [pattern, node] : c->getConflictDictionary()) {
-        long kind = conflictedTypeValue(pattern, value);
-        if (kind == kConflictMatchNone || !node.dict()) continue;
-        if (auto info = findConflictInfo(*node.dict(), kind, conflictedValueValue(pattern, value))) return info;
+    for (const auto& row : c->ruleTables().conflict) {
+        long kind = row.pattern.match(value);
+        if (kind == kConflictMatchNone) continue;
+        if (auto info = findConflictInfo(*row.node, kind, row.pattern.threshold)) return info;
     }
     return std::nullopt;
 }
 
 std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kindSelf, const std::string& thresholdSelf,
                                                       int depth) const {
-    if (depth > kMaxNodeDepth) return std::nullopt;
-    std::optional<ConflictInfo> result;
-    for (const auto& [key, entry] : node) {
-        // The other control's value against the patterns of its entry.
-        auto other = firstControl(key);
-        const Dict* patterns = entry.dict();
-        if (!other || !patterns) continue;
-        std::optional<std::string> w = other->getStringValue();
-        auto [branch, kind, threshold] = firstMatchingBranch(*patterns, w, false);
-        if (!branch || !branch->dict()) continue;
-        const Dict& b = *branch->dict();
+    auto typed = ConflictNode::read(node, depth);
+    return typed ? findConflictInfo(*typed, kindSelf, thresholdSelf) : std::nullopt;
+}
 
-        if (const Value* restore = b.find("restore")) {
-            // A conflict with the values to restore (a restore that names no value
-            //    is no rule).
-            if (!restore->dict() && !teskRuleText(*restore)) continue;
+std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& node, long kindSelf,
+                                                                  const std::string& thresholdSelf, int depth) const {
+    auto typed = UnrestorableNode::read(node, depth);
+    return typed ? findUnrestorableConflictInfo(*typed, kindSelf, thresholdSelf) : std::nullopt;
+}
+
+std::optional<ConflictInfo> TeskMgr::findConflictInfo(const ConflictNode& node, long kindSelf,
+                                                      const std::string& thresholdSelf) const {
+    std::optional<ConflictInfo> result;
+    for (const auto& entry : node.keys) {
+        // The other control's value against the patterns of its entry.
+        auto other = firstControl(entry.key);
+        if (!other) continue;
+        auto [branch, kind] = firstMatchingBranch(entry.branches, other->getStringValue());
+        if (!branch) continue;
+
+        if (branch->form == ConflictBranch::Form::Restore) {
+            // A conflict with the values to restore.
             if (!result) result = emptyInfo(kindSelf, thresholdSelf);
-            if (const Dict* many = restore->dict()) {
-                for (const auto& [r, v] : *many) addRestoreValue(*result, r, v);
-            } else {
-                addRestoreValue(*result, key, *restore);
-            }
+            for (const auto& r : branch->restore) addRestore(*result, r.key, r.text);
         } else {
             // An AND chain: the nested node must find a conflict too.
-            auto sub = findConflictInfo(b, kindSelf, thresholdSelf, depth + 1);
+            if (branch->form != ConflictBranch::Form::Chain || !branch->chain) continue;
+            auto sub = findConflictInfo(*branch->chain, kindSelf, thresholdSelf);
             if (!sub) continue;
             if (!result) {
                 result = std::move(sub);
@@ -168,44 +109,39 @@ std::optional<ConflictInfo> TeskMgr::findConflictInfo(const Dict& node, long kin
             }
         }
         // This key is in conflict.
-        addConflicted(*result, key, kind, threshold);
+        addConflicted(*result, entry.key, kind, branch->pattern.threshold);
     }
     return result;
 }
 
-std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const Dict& node, long kindSelf,
-                                                                  const std::string& thresholdSelf, int depth) const {
+std::optional<ConflictInfo> TeskMgr::findUnrestorableConflictInfo(const UnrestorableNode& node, long kindSelf,
+                                                                  const std::string& thresholdSelf) const {
     if (!networkData_ || !networkData_->isInitializedNetworkData()) return std::nullopt;
-    if (depth > kMaxNodeDepth) return std::nullopt;
-    for (const auto& [key, entry] : node) {
-        if (isTitleOrMessage(key)) continue;
+    for (const auto& entry : node.keys) {
         // The first pattern of the other control's entry that matches its value.
-        auto other = firstControl(key);
-        const Dict* patterns = entry.dict();
-        if (!other || !patterns) continue;
-        std::optional<std::string> w = other->getStringValue();
-        auto [branch, kind, threshold] = firstMatchingBranch(*patterns, w, true);
-        if (!branch || !branch->dict()) continue;
-        const Dict& b = *branch->dict();
+        auto other = firstControl(entry.key);
+        if (!other) continue;
+        auto [branch, kind] = firstMatchingBranch(entry.branches, other->getStringValue());
+        if (!branch) continue;
 
         // A leaf (nothing but "title" and "message") ends the chain.
-        bool leaf = std::all_of(b.begin(), b.end(), [](const Dict::Entry& e) { return isTitleOrMessage(e.first); });
         std::optional<ConflictInfo> result;
-        if (leaf) {
+        if (branch->form == UnrestorableBranch::Form::Leaf) {
             result = emptyInfo(kindSelf, thresholdSelf);
-            result->title = b.getString("title");
-            result->message = b.getString("message");
+            result->title = branch->title;
+            result->message = branch->message;
         } else {
-            result = findUnrestorableConflictInfo(b, kindSelf, thresholdSelf, depth + 1);
+            if (branch->form != UnrestorableBranch::Form::Chain || !branch->chain) continue;
+            result = findUnrestorableConflictInfo(*branch->chain, kindSelf, thresholdSelf);
             if (!result) continue;
         }
         // Texts of the outer levels win.
-        if (auto t = patterns->getString("title")) result->title = t;
-        if (auto m = patterns->getString("message")) result->message = m;
-        if (auto t = node.getString("title")) result->title = t;
-        if (auto m = node.getString("message")) result->message = m;
+        if (entry.title) result->title = entry.title;
+        if (entry.message) result->message = entry.message;
+        if (node.title) result->title = node.title;
+        if (node.message) result->message = node.message;
         // The first key in conflict decides.
-        addConflicted(*result, key, kind, threshold);
+        addConflicted(*result, entry.key, kind, branch->pattern.threshold);
         return result;
     }
     return std::nullopt;

@@ -107,12 +107,10 @@ void TeskMgr::runPipeline(const std::string& key, const std::optional<std::strin
         if (ok) {
             if (c) {
                 if (auto v = c->getStringValue()) {
-                    if (const Dict* hide = c->getHideDictionary()[*v].dict()) {
+                    if (const auto* hide = c->ruleTables().hide.find(*v)) {
                         for (const auto& [k, flag] : *hide) {
-                            auto b = flag.boolean();
-                            if (!b) continue;
                             if (const auto* controls = controlsOf(k)) {
-                                for (const auto& o : *controls) o->setHidden(*b);
+                                for (const auto& o : *controls) o->setHidden(flag);
                             }
                             names.add(k);
                         }
@@ -190,18 +188,17 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
     if (!old) old = c->getDefault();
 
     // The first pattern whose node finds a conflict; the table's texts win.
-    const Dict& table = c->getUnrestorableConflictDictionary();
+    const UnrestorableTable& table = c->ruleTables().unrestorableConflict;
     std::optional<ConflictInfo> info;
-    for (const auto& [pattern, node] : table) {
-        if (pattern == "title" || pattern == "message") continue;
-        long kind = conflictedTypeValue(pattern, v);
-        if (kind == kConflictMatchNone || !node.dict()) continue;
-        info = findUnrestorableConflictInfo(*node.dict(), kind, conflictedValueValue(pattern, v));
+    for (const auto& row : table.rows) {
+        long kind = row.pattern.match(v);
+        if (kind == kConflictMatchNone) continue;
+        info = findUnrestorableConflictInfo(*row.node, kind, row.pattern.threshold);
         if (info) break;
     }
     if (!info) return true;
-    if (auto t = table.getString("title")) info->title = t;
-    if (auto m = table.getString("message")) info->message = m;
+    if (table.title) info->title = table.title;
+    if (table.message) info->message = table.message;
 
     // The message that tells of the conflict.
     std::string own = localized(c->mainKeywordText());
@@ -301,10 +298,10 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
     auto v = c->getStringValue();
     if (!v) return;
 
+    const RuleTables& tables = c->ruleTables();
     // Logical sum: enabled while any control naming the target enables it.
-    if (const Dict* sum = c->getLogicalSumConditionDictionary()[*v].dict()) {
-        for (const auto& [k, flag] : *sum) {
-            bool on = flag.boolean().value_or(false);
+    if (const auto* sum = tables.logicalSumCondition.find(*v)) {
+        for (const auto& [k, on] : *sum) {
             if (const auto* controls = controlsOf(k)) {
                 for (const auto& o : *controls) o->setEnabledPositivelyFrom(on, key);
             }
@@ -314,32 +311,30 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
 
     // Conditions: each disables through its own keyword, so a target disabled by
     //    several comes back only when all allow it.
-    const Dict& conditions = c->getConditionDictionary();
-    if (conditions.empty()) return;
-    const Dict* rules = conditions[*v].dict();
+    const auto* rules = tables.condition.find(*v);
     if (!rules) return;
     bool spread = c->getSpreadValue();
     bool enabled = c->isEnabled();
-    for (const auto& [k, rule] : *rules) {
-        const auto* controls = controlsOf(k);
+    for (const auto& rule : *rules) {
+        const auto* controls = controlsOf(rule.key);
         if (!controls) continue;
         for (const auto& o : *controls) {
-            if (const Dict* items = rule.dict()) {
+            if (rule.form == ConditionRule::Form::Items) {
                 if (enabled) {
                     o->setEnabledFrom(true, key);
-                    o->setEnabledByDictionary(*items);
+                    o->setEnabledByDictionary(*rule.items.dict());
                 } else {
                     o->setEnabledFrom(false, key);
                 }
-            } else if (auto flag = rule.boolean()) {
-                if (!*flag) o->setEnabledFrom(false, key);
+            } else if (rule.form == ConditionRule::Form::Flag) {
+                if (!rule.flag) o->setEnabledFrom(false, key);
                 else o->setEnabledFrom(spread ? true : enabled, key);
             }
         }
     }
     // The targets are announced only by an enabled control.
     if (enabled) {
-        for (const auto& [k, rule] : *rules) names.add(k);
+        for (const auto& rule : *rules) names.add(rule.key);
     }
 }
 
@@ -358,13 +353,11 @@ void TeskMgr::cooperateWithTable(const std::string& key, NotificationNames& name
     if (!c) return;
     auto v = c->getStringValue();
     if (!v) return;
-    const Dict& table = noinit ? c->getCooperationNoInitDictionary() : c->getCooperationDictionary();
-    const Dict* forced = table[*v].dict();
+    const RuleTables& tables = c->ruleTables();
+    const auto* forced = (noinit ? tables.cooperationNoInit : tables.cooperation).find(*v);
     if (!forced) return;
-    for (const auto& [k, w] : *forced) {
-        auto text = teskRuleText(w);
-        if (!text) continue;
-        setStringValueValue(k, *text);
+    for (const auto& [k, text] : *forced) {
+        setStringValueValue(k, text);
         names.add(k);
     }
 }

@@ -15,13 +15,6 @@ void NotificationNames::add(const std::string& name) {
     if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
 }
 
-std::optional<std::string> teskRuleText(const Value& v) {
-    if (const auto* s = v.string()) return *s;
-    if (auto b = v.boolean()) return std::string(*b ? "True" : "False");
-    if (v.isNumber()) return v.stringValue();
-    return std::nullopt;
-}
-
 Dict ConflictInfo::toDictionary() const {
     Dict out;
     out.set("conflictedTypeSelf", Value(conflictedTypeSelf));

@@ -122,6 +122,8 @@ public:
     const Dict& getCooperationDictionary() const { return cooperation_dictionary; }
     const Dict& getCooperationNoInitDictionary() const { return cooperationnoinit_dictionary; }
     const Dict& getHideDictionary() const { return hide_dictionary; }
+    // The same tables as typed tables, as the engine walks them.
+    const RuleTables& ruleTables() const { return rules_ ? *rules_ : RuleTables::none(); }
 
     // The first child control whose main keyword is keyword; null when none.
     Ptr getChildTeskUI(const std::string& keyword) const;
@@ -267,6 +269,7 @@ private:
     Dict hide_dictionary;
     Dict unrestorable_conflict_dictionary;
     Dict conflict_dictionary;
+    std::shared_ptr<const RuleTables> rules_;
     std::shared_ptr<Bundle> bundle_;
     Array popupButtonArray_;
     std::vector<std::string> disableForPDE_;

@@ -103,6 +103,7 @@ void TeskUI::controlRemoveAll() {
     hide_dictionary.clear();
     unrestorable_conflict_dictionary.clear();
     conflict_dictionary.clear();
+    rules_.reset();
     options_key.clear();
     options_text.clear();
     popupButtonArray_.clear();
@@ -126,6 +127,7 @@ void TeskUI::readDescription(const std::string& paneName) {
     cooperation_dictionary = d.cooperation;
     cooperationnoinit_dictionary = d.cooperationNoInit;
     hide_dictionary = d.hide;
+    rules_ = d.rules;
     theArray = d.choices;
     disableForPDE_ = d.disableForPDE;
 
