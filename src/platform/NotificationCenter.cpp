@@ -1,6 +1,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
+#include <array>
 
 namespace halden {
 
@@ -25,6 +26,7 @@ void NotificationCenter::removeObserver(const void* observer, const std::string&
         std::erase_if(list, [&](const std::shared_ptr<Entry>& e) {
             if (e->observer != observer) return false;
             e->removed = true;
+            if (delivering_) retired_.push_back(e);
             --count_;
             --counted->second;
             return true;
@@ -40,15 +42,51 @@ void NotificationCenter::removeObserver(const void* observer, const std::string&
 
 void NotificationCenter::removeObserver(const void* observer) { removeObserver(observer, std::string()); }
 
+namespace {
+
+// The observers one post delivers to, held inline for the usual few.
+template <typename T>
+class Targets {
+public:
+    void push_back(T e) {
+        if (size_ < inline_.size()) {
+            inline_[size_++] = e;
+            return;
+        }
+        if (more_.empty()) more_.assign(inline_.begin(), inline_.end());
+        more_.push_back(e);
+        ++size_;
+    }
+    T* begin() { return more_.empty() ? inline_.data() : more_.data(); }
+    T* end() { return begin() + size_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::array<T, 6> inline_{};
+    std::vector<T> more_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
+bool NotificationCenter::hears(const std::string& name) const {
+    auto heard = [&](const std::string& key) {
+        auto it = byName_.find(key);
+        return it != byName_.end() && !it->second.empty();
+    };
+    return heard(name) || (!name.empty() && heard(std::string()));
+}
+
 void NotificationCenter::post(const Notification& note) {
     // Deliver over a snapshot in registration order, so handlers may change the
-    // registrations freely while the post runs.
-    List targets;
+    // registrations freely while the post runs; what they remove stays alive until the
+    // outermost post ends.
+    Targets<Entry*> targets;
     auto collect = [&](const std::string& key) {
         auto it = byName_.find(key);
         if (it == byName_.end()) return;
         for (auto& e : it->second) {
-            if (!e->object || e->object == note.object) targets.push_back(e);
+            if (!e->object || e->object == note.object) targets.push_back(e.get());
         }
     };
     collect(note.name);
@@ -56,17 +94,29 @@ void NotificationCenter::post(const Notification& note) {
         std::size_t named = targets.size();
         collect(std::string());
         if (targets.size() != named) {
-            std::inplace_merge(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(named), targets.end(),
-                               [](auto& a, auto& b) { return a->sequence < b->sequence; });
+            std::inplace_merge(targets.begin(), targets.begin() + named, targets.end(),
+                               [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
         }
     }
-    for (auto& e : targets) {
+    if (targets.size() == 0) return;
+    struct Delivering {
+        NotificationCenter* center;
+        explicit Delivering(NotificationCenter* c) : center(c) { ++center->delivering_; }
+        ~Delivering() {
+            if (--center->delivering_ == 0) center->retired_.clear();
+        }
+    } delivering(this);
+    for (Entry* e : targets) {
         if (!e->removed) e->handler(note);
     }
 }
 
-void NotificationCenter::post(const std::string& name, const void* object, Dict userInfo) {
-    post(Notification{name, object, std::move(userInfo)});
+void NotificationCenter::post(const std::string& name, const void* object) {
+    if (hears(name)) post(Notification{name, object, {}});
+}
+
+void NotificationCenter::post(const std::string& name, const void* object, const Dict& userInfo) {
+    if (hears(name)) post(Notification{name, object, userInfo});
 }
 
 std::size_t NotificationCenter::observerCount() const { return count_; }

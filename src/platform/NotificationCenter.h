@@ -39,7 +39,9 @@ public:
     void removeObserver(const void* observer);
 
     void post(const Notification& note);
-    void post(const std::string& name, const void* object = nullptr, Dict userInfo = {});
+    // The same; nothing is built for a name that nobody hears.
+    void post(const std::string& name, const void* object = nullptr);
+    void post(const std::string& name, const void* object, const Dict& userInfo);
 
     std::size_t observerCount() const;
 
@@ -53,9 +55,14 @@ private:
         bool removed = false;
     };
     using List = std::vector<std::shared_ptr<Entry>>;
+    bool hears(const std::string& name) const;
     // Registrations by name (the empty name holds those that hear every post), each list
     // in registration order.
     std::unordered_map<std::string, List> byName_;
+    // While a post is delivered, removed registrations wait here, so that the snapshots of
+    // the posts in progress may hold them by plain pointer.
+    int delivering_ = 0;
+    List retired_;
     std::unordered_map<const void*, std::size_t> perObserver_;
     std::uint64_t nextSequence_ = 0;
     std::size_t count_ = 0;
