@@ -1,12 +1,13 @@
 #include "platform/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
+#include <type_traits>
 
 #include "platform/RunLoop.h"
 
@@ -36,9 +37,80 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, opened on first use, so that a process that never speaks HTTP never loads it
+// nor the libraries it brings. Every function is looked up once; when the library or one
+// of them is missing, loaded stays false and error says why.
+struct Curl {
+    bool loaded = false;
+    std::string error;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_getdate) getdate = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_duphandle) easy_duphandle = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+};
+
+const Curl& curl() {
+    static const Curl api = [] {
+        Curl c;
+        void* library = ::dlopen(HALDEN_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            c.error = std::string(HALDEN_CURL_LIBRARY) + " does not load: " + (why ? why : "unknown error");
+            return c;
+        }
+        std::string missing;
+        auto bind = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
+            if (!slot && missing.empty()) missing = name;
+        };
+        bind(c.global_init, "curl_global_init");
+        bind(c.free, "curl_free");
+        bind(c.getdate, "curl_getdate");
+        bind(c.url, "curl_url");
+        bind(c.url_set, "curl_url_set");
+        bind(c.url_get, "curl_url_get");
+        bind(c.url_cleanup, "curl_url_cleanup");
+        bind(c.slist_append, "curl_slist_append");
+        bind(c.slist_free_all, "curl_slist_free_all");
+        bind(c.easy_init, "curl_easy_init");
+        bind(c.easy_duphandle, "curl_easy_duphandle");
+        bind(c.easy_setopt, "curl_easy_setopt");
+        bind(c.easy_getinfo, "curl_easy_getinfo");
+        bind(c.easy_strerror, "curl_easy_strerror");
+        bind(c.easy_cleanup, "curl_easy_cleanup");
+        bind(c.multi_init, "curl_multi_init");
+        bind(c.multi_add_handle, "curl_multi_add_handle");
+        bind(c.multi_remove_handle, "curl_multi_remove_handle");
+        bind(c.multi_poll, "curl_multi_poll");
+        bind(c.multi_perform, "curl_multi_perform");
+        bind(c.multi_info_read, "curl_multi_info_read");
+        if (!missing.empty()) {
+            Curl none;
+            none.error = std::string(HALDEN_CURL_LIBRARY) + " has no " + missing;
+            return none;
+        }
+        c.loaded = c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!c.loaded) c.error = std::string(HALDEN_CURL_LIBRARY) + " does not initialise";
+        return c;
+    }();
+    return api;
 }
 
 // The curl option for the scheme a challenge names.
@@ -71,35 +143,36 @@ std::string Error::describe() const {
 }
 
 std::optional<std::string> hostOfUrl(std::string_view url) {
-    CURLU* u = curl_url();
+    if (!curl().loaded) return std::nullopt;
+    CURLU* u = curl().url();
     if (!u) return std::nullopt;
     std::optional<std::string> result;
     char* host = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+    if (curl().url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl().url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         std::string h = host;
         // Older libcurl keeps the zone index inside the brackets; a Host field never carries it.
         if (auto pct = h.find('%'); pct != std::string::npos && !h.empty() && h.front() == '[')
             h = h.substr(0, pct) + "]";
         result = h;
     }
-    curl_free(host);
-    curl_url_cleanup(u);
+    curl().free(host);
+    curl().url_cleanup(u);
     return result;
 }
 
 std::optional<std::string> hostFieldOfUrl(std::string_view url) {
     auto host = hostOfUrl(url);
     if (!host) return std::nullopt;
-    CURLU* u = curl_url();
+    CURLU* u = curl().url();
     if (!u) return host;
     char* port = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) == CURLUE_OK && port) {
+    if (curl().url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl().url_get(u, CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) == CURLUE_OK && port) {
         *host += ":" + std::string(port);
     }
-    curl_free(port);
-    curl_url_cleanup(u);
+    curl().free(port);
+    curl().url_cleanup(u);
     return host;
 }
 
@@ -153,7 +226,7 @@ std::optional<Cookie> parseSetCookie(std::string_view field, const std::string& 
             long long age = std::strtoll(text.c_str(), &end, 10);
             if (end && *end == '\0' && age <= 0) return std::nullopt;
         } else if (key == "expires" && !val.empty()) {
-            time_t when = curl_getdate(std::string(val).c_str(), nullptr);
+            time_t when = curl().getdate(std::string(val).c_str(), nullptr);
             if (when != -1 && when < std::time(nullptr)) return std::nullopt;
         } else if (key == "secure") {
             c.secure = true;
@@ -213,8 +286,7 @@ public:
 
 private:
     Transport() {
-        initCurlOnce();
-        multi_ = curl_multi_init();
+        if (curl().loaded) multi_ = curl().multi_init();
     }
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<Connection>> active_;
@@ -316,11 +388,11 @@ struct Connection::State {
 
     void attach() {
         resetAttempt();
-        curl_multi_add_handle(Transport::instance().multi(), easy);
+        curl().multi_add_handle(Transport::instance().multi(), easy);
         inMulti = true;
     }
     void detach() {
-        if (inMulti) curl_multi_remove_handle(Transport::instance().multi(), easy);
+        if (inMulti) curl().multi_remove_handle(Transport::instance().multi(), easy);
         inMulti = false;
     }
 
@@ -362,7 +434,7 @@ void Connection::State::deliver() {
         } else if (tooLarge) {
             fail(Error{kErrorDomain, CURLE_WRITE_ERROR, "The response is too large."});
         } else if (result != CURLE_OK) {
-            std::string text = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+            std::string text = errorBuffer[0] ? errorBuffer : curl().easy_strerror(result);
             fail(Error{kErrorDomain, static_cast<long>(result), text});
         } else if (challenge) {
             detach();
@@ -377,16 +449,16 @@ void Connection::State::deliver() {
             // The retry runs on a copy of the handle: a handle used again keeps a pointer to
             // the last header field of its previous answer (libcurl 7.88), which a folded
             // first header line of the next answer would then extend after it was freed.
-            CURL* fresh = curl_easy_duphandle(easy);
+            CURL* fresh = curl().easy_duphandle(easy);
             if (!fresh) {
-                fail(Error{kErrorDomain, CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY)});
+                fail(Error{kErrorDomain, CURLE_OUT_OF_MEMORY, curl().easy_strerror(CURLE_OUT_OF_MEMORY)});
                 break;
             }
-            curl_easy_cleanup(easy);
+            curl().easy_cleanup(easy);
             easy = fresh;
-            curl_easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
-            curl_easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, authMaskForScheme(challengeScheme));
+            curl().easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
+            curl().easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
+            curl().easy_setopt(easy, CURLOPT_HTTPAUTH, authMaskForScheme(challengeScheme));
             attach();
         } else {
             end();
@@ -425,14 +497,15 @@ void Transport::poll(milliseconds maxWait) {
         auto left = std::chrono::duration_cast<milliseconds>(c->internalState().deadline() - now) + milliseconds(1);
         wait = std::max(milliseconds(0), std::min(wait, left));
     }
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    int running = 0, queued = 0;
+    if (multi_) {
+        curl().multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        curl().multi_perform(multi_, &running);
+    }
+    while (CURLMsg* msg = multi_ ? curl().multi_info_read(multi_, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         Connection::State* s = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&s));
+        curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&s));
         if (!s) continue;
         s->done = true;
         s->result = msg->data.result;
@@ -450,43 +523,52 @@ void Transport::poll(milliseconds maxWait) {
 }
 
 std::shared_ptr<Connection> Connection::start(Request request, ConnectionDelegate* delegate) {
-    initCurlOnce();
     std::shared_ptr<Connection> c(new Connection());
     c->state_ = std::make_unique<State>();
     State& s = *c->state_;
     s.owner = c.get();
     s.delegate = delegate;
     s.request = std::move(request);
-    s.easy = curl_easy_init();
+    c->active_ = true;
+    if (!curl().loaded) {
+        // Without libcurl the request fails on the next turn of the run loop, as a
+        // transfer that could not start.
+        s.resetAttempt();
+        std::snprintf(s.errorBuffer, sizeof s.errorBuffer, "%s", curl().error.c_str());
+        s.result = CURLE_FAILED_INIT;
+        s.done = true;
+        Transport::instance().add(c);
+        return c;
+    }
+    s.easy = curl().easy_init();
     for (const Header& h : s.request.headers) {
         // curl drops a field given as "Name:" with no value; "Name;" sends it empty.
         std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
-        s.headerList = curl_slist_append(s.headerList, line.c_str());
+        s.headerList = curl().slist_append(s.headerList, line.c_str());
     }
     // Only the fields the caller gave: no Accept, no Expect: 100-continue.
-    if (!headerValue(s.request.headers, "Accept")) s.headerList = curl_slist_append(s.headerList, "Accept:");
-    s.headerList = curl_slist_append(s.headerList, "Expect:");
+    if (!headerValue(s.request.headers, "Accept")) s.headerList = curl().slist_append(s.headerList, "Accept:");
+    s.headerList = curl().slist_append(s.headerList, "Expect:");
 
     CURL* e = s.easy;
-    curl_easy_setopt(e, CURLOPT_URL, s.request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.request.body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.request.body.size()));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.headerList);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROXY, "");  // the print server is reached directly
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &s);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &s);
+    curl().easy_setopt(e, CURLOPT_URL, s.request.url.c_str());
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_POST, 1L);
+    curl().easy_setopt(e, CURLOPT_POSTFIELDS, s.request.body.data());
+    curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.request.body.size()));
+    curl().easy_setopt(e, CURLOPT_HTTPHEADER, s.headerList);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_PROXY, "");  // the print server is reached directly
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::onHeader);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, &s);
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::onData);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, &s);
+    curl().easy_setopt(e, CURLOPT_PRIVATE, &s);
     const auto connect = std::chrono::duration_cast<milliseconds>(durationOf(s.request.timeout));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<milliseconds::rep>(1, connect.count())));
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<milliseconds::rep>(1, connect.count())));
 
-    c->active_ = true;
     s.attach();
     Transport::instance().add(c);
     return c;
@@ -495,8 +577,8 @@ std::shared_ptr<Connection> Connection::start(Request request, ConnectionDelegat
 Connection::~Connection() {
     if (!state_) return;
     state_->detach();
-    if (state_->easy) curl_easy_cleanup(state_->easy);
-    curl_slist_free_all(state_->headerList);
+    if (state_->easy) curl().easy_cleanup(state_->easy);
+    if (state_->headerList) curl().slist_free_all(state_->headerList);
 }
 
 void Connection::cancel() {

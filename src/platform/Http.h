@@ -1,4 +1,6 @@
-// Http: a small HTTP POST transport over libcurl, driven by the main RunLoop.
+// Http: a small HTTP POST transport over libcurl, driven by the main RunLoop. libcurl is
+// opened when a process first uses HTTP; where it cannot be, every request fails with
+// CURLE_FAILED_INIT and the reason, and no URL has a host.
 //
 // A Connection sends one request and reports its events to a delegate on the thread
 // that runs RunLoop::main(): the response head, the body in pieces, an authentication
