@@ -88,6 +88,29 @@ TEST_F(FileSystemTest, AtomicWriteCopyAndMove) {
     EXPECT_EQ(FileSystem::contentsOfDirectory((root / "a").string()), std::nullopt);
 }
 
+TEST_F(FileSystemTest, CappedReadsStopAtTheFirstByteBeyondTheCap) {
+    const std::string file = (root / "five").string();
+    ASSERT_TRUE(FileSystem::writeFileAtomically(file, "12345"));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t cap;
+        std::optional<std::string> bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"a file within the cap", file, 5, "12345", false},
+        {"a file beyond the cap", file, 4, std::nullopt, true},
+        {"an endless device", "/dev/zero", 1 << 20, std::nullopt, true},
+        {"a missing file", (root / "missing").string(), 5, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = FileSystem::readFileUpTo(c.path, c.cap);
+        EXPECT_EQ(read.bytes, c.bytes);
+        EXPECT_EQ(read.tooLarge, c.tooLarge);
+    }
+}
+
 TEST(FileSystemPaths, Helpers) {
     struct Case {
         std::string path, last, extension, withoutExtension;
