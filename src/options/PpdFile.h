@@ -121,10 +121,13 @@ protected:
     PpdFile(ppd_file_t* ppd, bool openedBySelf);
 
 private:
+    // The option of that main keyword through the cache's index; null when there is none.
+    ppd_option_t* indexedOption(const std::string& mainKeyword) const;
+
     ppd_file_t* ppdFile_ = nullptr;
     TextEncoding stringEncoding_ = TextEncoding::ASCII;
     bool isOpendBySelf_ = false;
-    std::unique_ptr<detail::PpdCache> cache_;  // decoded choice keywords, per option
+    std::unique_ptr<detail::PpdCache> cache_;  // decoded choice keywords, options by keyword
 };
 
 class PpdFileExt : public PpdFile {

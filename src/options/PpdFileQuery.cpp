@@ -16,10 +16,18 @@ namespace {
 const std::string kUndecodable = detail::kUndecodableKeyword;
 }  // namespace
 
-bool PpdFile::isExists(const std::string& mainKeyword) const { return findOption(ppdFile_, mainKeyword) != nullptr; }
+ppd_option_t* PpdFile::indexedOption(const std::string& mainKeyword) const {
+    if (auto it = cache_->options.find(mainKeyword); it != cache_->options.end()) return it->second;
+    if (cache_->options.size() >= detail::kMaxIndexedKeywords) cache_->options.clear();
+    ppd_option_t* found = findOption(ppdFile_, mainKeyword);
+    cache_->options.emplace(mainKeyword, found);
+    return found;
+}
+
+bool PpdFile::isExists(const std::string& mainKeyword) const { return indexedOption(mainKeyword) != nullptr; }
 
 bool PpdFile::isExistsOptionKeyword(const std::string& mainKeyword, const std::string& optionKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     if (!option || !option->choices || !detail::isLookupKeyword(optionKeyword)) return false;
     for (int i = 0; i < option->num_choices; ++i) {
         if (optionKeyword == option->choices[i].choice) return true;
@@ -28,7 +36,7 @@ bool PpdFile::isExistsOptionKeyword(const std::string& mainKeyword, const std::s
 }
 
 std::optional<std::vector<std::string>> PpdFile::optionKeywords(const std::string& mainKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     if (!option) return std::nullopt;
     auto [entry, isNew] = cache_->optionKeywords.try_emplace(option);
     std::vector<std::string>& keywords = entry->second;
@@ -43,7 +51,7 @@ std::optional<std::vector<std::string>> PpdFile::optionKeywords(const std::strin
 }
 
 std::optional<std::vector<std::string>> PpdFile::optionAliases(const std::string& mainKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     if (!option) return std::nullopt;
     std::vector<std::string> aliases;
     if (!option->choices) return aliases;
@@ -69,18 +77,18 @@ std::optional<std::string> PpdFile::optionAliasForOptionKeyword(const std::strin
 }
 
 int PpdFile::uiType(const std::string& mainKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     return option ? static_cast<int>(option->ui) : 0;
 }
 
 std::optional<std::string> PpdFile::mainAlias(const std::string& mainKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     if (!option) return std::nullopt;
     return decodePpdField(option->text, stringEncoding_);
 }
 
 Value PpdFile::defaultOptionChoice(const std::string& mainKeyword) const {
-    const ppd_option_t* option = findOption(ppdFile_, mainKeyword);
+    const ppd_option_t* option = indexedOption(mainKeyword);
     if (!option) return Value();
     return detail::choiceValue(*option, option->defchoice, sizeof option->defchoice, stringEncoding_);
 }

@@ -78,6 +78,12 @@ ppd_option_t* findOption(ppd_file_t* ppd, const std::string& mainKeyword);
 // kept here), so an entry stays right for the life of the handle.
 struct PpdCache {
     std::unordered_map<const ppd_option_t*, std::vector<std::string>> optionKeywords;
+    // findOption's answer per main keyword as asked (null for none): libcups searches
+    // its sorted option array on every call, and the panel asks for the same keywords on
+    // every save. The options of a parsed PPD never change.
+    std::unordered_map<std::string, ppd_option_t*> options;
 };
+// Keywords remembered per PPD before the index starts over (a PPD has some hundred).
+inline constexpr std::size_t kMaxIndexedKeywords = 4096;
 
 }  // namespace halden::detail

@@ -279,12 +279,13 @@ std::optional<std::string> Dict::getString(std::string_view key) const {
 }
 
 void Dict::set(std::string_view key, Value value) {
-    // One index lookup: the entry goes in first and comes out again when the key exists.
+    // A key that is there takes the value in place, without a node made and dropped.
+    if (Value* existing = find(key)) {
+        *existing = std::move(value);
+        return;
+    }
     auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
-    auto [at, inserted] = index_.try_emplace(it->first, it);
-    if (inserted) return;
-    at->second->second = std::move(it->second);
-    entries_.erase(it);
+    index_.emplace(it->first, it);
 }
 
 bool Dict::remove(std::string_view key) {

@@ -1,15 +1,27 @@
 #include "Common/Util/StringEscapeConverter.h"
 
+#include <array>
+
 namespace halden {
 namespace {
 
 // One walk over text: from and to select the rule sides that are matched and written.
 std::string convert(std::string_view text, const std::vector<StringEscapeConverter::Rule>& rules,
                     std::string StringEscapeConverter::Rule::*from, std::string StringEscapeConverter::Rule::*to) {
+    // Bytes no rule starts with are copied in runs.
+    std::array<bool, 256> starts{};
+    for (const auto& rule : rules) {
+        if (!(rule.*from).empty()) starts[static_cast<unsigned char>((rule.*from)[0])] = true;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        std::size_t run = pos;
+        while (run < text.size() && !starts[static_cast<unsigned char>(text[run])]) ++run;
+        out.append(text, pos, run - pos);
+        pos = run;
+        if (pos == text.size()) break;
         const StringEscapeConverter::Rule* hit = nullptr;
         for (const auto& rule : rules) {
             if (text.compare(pos, (rule.*from).size(), rule.*from) == 0) {
