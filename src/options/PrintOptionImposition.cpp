@@ -203,10 +203,50 @@ void removeFinishedSize(Dict& dict) {
 
 // ---- Number printing --------------------------------------------------------------------
 
+// Below this magnitude "%f" prints at most 31 + 6 digits, fewer than a Decimal keeps, so
+// rounding the printed digits themselves gives what the Decimal would.
+constexpr double kPrintedDigitsExactBelow = 1e31;
+
+// The printed form of a number (as "%f" gives it: sign, integer digits, "." and six
+// fraction digits) rounded half away from zero to places (0 to 5) fraction digits, with
+// no sign on a result of zero.
+std::string roundedPrintedDecimal(std::string_view printed, int places) {
+    const bool negative = !printed.empty() && printed.front() == '-';
+    if (negative) printed.remove_prefix(1);
+    const std::size_t point = printed.find('.');
+    std::string digits(printed.substr(0, point));
+    digits.append(printed.substr(point + 1, static_cast<std::size_t>(places)));
+    if (printed[point + 1 + static_cast<std::size_t>(places)] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    const std::size_t integerEnd = digits.size() - static_cast<std::size_t>(places);
+    std::size_t first = 0;
+    while (first + 1 < integerEnd && digits[first] == '0') ++first;
+    std::string out;
+    if (negative && digits.find_first_not_of('0') != std::string::npos) out.push_back('-');
+    out.append(digits, first, integerEnd - first);
+    if (places > 0) {
+        out.push_back('.');
+        out.append(digits, integerEnd, std::string::npos);
+    }
+    return out;
+}
+
 // x printed with "%f", read back as a decimal number and rounded half away from zero.
 // A value that is no finite number counts as 0.
 std::string roundedAfterPrinting(double x, int places) {
     if (!std::isfinite(x)) x = 0;
+    if (places >= 0 && places < 6 && std::fabs(x) < kPrintedDigitsExactBelow) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%f", x);
+        return roundedPrintedDecimal(printed, places);
+    }
     auto decimal = Decimal::parse(detail::formatted("%f", x));
     return (decimal ? *decimal : Decimal::fromInteger(0)).roundedText(places);
 }

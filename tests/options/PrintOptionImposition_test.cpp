@@ -27,6 +27,12 @@ TEST(PrintOptionUnitsTest, ConversionsRoundTheirPrintedDecimalHalfAwayFromZero) 
         {"cep 5669", POC::convertCepToMm, 5669, "10.00"},
         {"cep 283", POC::convertCepToMm, "283", "0.50"},  // 0.499194 prints, then rounds up
         {"cep -1", POC::convertCepToMm, "-1", "0.00"},
+        {"cep -9", POC::convertCepToMm, "-9", "-0.02"},         // -0.015875 prints
+        {"cep carry", POC::convertCepToMm, "566929", "1000.00"},  // 999.998811 prints
+        {"mm carry", POC::convertMmToCep, "0.00176389", "1"},     // 0.999999 (no carry) rounds up
+        {"mm huge", POC::convertMmToCep, 1e31, "5669291338582677564897981653581824"},
+        {"mm large", POC::convertMmToCep, 1e27, "566929133858267807042703982592"},
+        {"mm tiny negative", POC::convertMmToCep, "-0.0008", "0"},
         {"tesk 5", POC::convertTeskToMag, "5", "100.5"},
         {"tesk -20", POC::convertTeskToMag, "-20", "98.0"},
         {"tesk 0", POC::convertTeskToMag, "0", "100.0"},
