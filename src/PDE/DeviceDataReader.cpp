@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/PropertyList.h"
@@ -483,6 +485,48 @@ Value read(ppd_file_t* ppd, std::string_view name) {
     return parse(buffer.get(), size);
 }
 
+namespace {
+
+// The text of the attributes that hold the list, each piece after its length; empty
+// when there is no first piece, nullopt beyond kMaxSharedListText.
+std::optional<std::string> listText(ppd_file_t* ppd, std::string_view name) {
+    std::string text;
+    for (unsigned index = 0;; ++index) {
+        const ppd_attr_t* attr = ppdFindAttr(ppd, attributeName(name, index).c_str(), nullptr);
+        if (!attr || !attr->value) return text;
+        const std::string_view piece(attr->value);
+        text += std::to_string(piece.size());
+        text += ':';
+        text += piece;
+        if (text.size() > kMaxSharedListText) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Value readShared(ppd_file_t* ppd, std::string_view name) {
+    if (!ppd || name.empty() || name.size() > kMaxListNameLength) return read(ppd, name);
+    struct Entry {
+        std::string text;
+        std::uint64_t budget = 0;
+        Value list;
+    };
+    // One entry per list name; the lists are a few dozen names.
+    constexpr std::size_t kMaxSharedLists = 64;
+    static std::map<std::string, Entry, std::less<>> shared;
+    std::optional<std::string> text = listText(ppd, name);
+    if (!text || text->empty()) return read(ppd, name);
+    const std::uint64_t budget = PropertyList::deviceDataBudget().bytes;
+    if (auto it = shared.find(name); it != shared.end() && it->second.budget == budget && it->second.text == *text)
+        return it->second.list;
+    Value list = read(ppd, name);
+    // Only lists that read are kept: a refusal says why every time.
+    if (list.isNone()) return list;
+    if (shared.size() >= kMaxSharedLists) shared.clear();
+    shared.insert_or_assign(std::string(name), Entry{std::move(*text), budget, list});
+    return list;
+}
+
 Value sendCommand(PdeHost* host, std::string_view name, int systemVersionCode) {
     if (!host) return Value();
     ppd_file_t* ppd = host->ppdFile();
@@ -494,7 +538,7 @@ Value sendCommand(PdeHost* host, std::string_view name, int systemVersionCode) {
     // the PPD is read all the same.
     if (systemVersionCode < kNoRefreshFromVersionCode && printer)
         PMPrinterSendCommand(printer, kRefreshCommand, std::string(name));
-    return read(ppd, name);
+    return readShared(ppd, name);
 }
 
 }  // namespace DeviceData

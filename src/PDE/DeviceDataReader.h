@@ -106,6 +106,13 @@ Value parse(const char* bytes, std::size_t size, std::string* why = nullptr);
 // Reads and parses the list named `name` from `ppd`; none when absent or unparsable.
 Value read(ppd_file_t* ppd, std::string_view name);
 
+// read(), once per list text: while the attributes that hold the list carry the same
+// text as at the last read of that name (in any PPD) and the device-data budget is the
+// same, the list read then is answered again. Lists whose text is above
+// kMaxSharedListText are read every time.
+inline constexpr std::size_t kMaxSharedListText = std::size_t{1} << 20;
+Value readShared(ppd_file_t* ppd, std::string_view name);
+
 // sendCommand:
 //
 // The panel's answer to a list request, over the panel's host. On systems whose version

@@ -15,6 +15,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/PropertyList.h"
 #include "platform/Settings.h"
+#include "platform/SystemLog.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -430,6 +431,24 @@ TEST(DeviceData, PlainListsKeepToTheBudget) {
     EXPECT_TRUE(DeviceData::parse(list.data(), list.size(), &why).isNone());
     EXPECT_FALSE(why.empty());
     EXPECT_TRUE(DeviceData::read(ppd.get(), "P").isNone());
+}
+
+// Another PPD with the same list text answers the list read before; a different text, or
+// a budget the list does not fit, reads again.
+TEST(DeviceData, SharedReadFollowsTheListText) {
+    auto list = [](const char* tray) { return *PropertyList::toXml(Value(Array{Value(Array{"1", tray})})); };
+    Ppd first(putList(kPpdHead, "S", list("A4")));
+    Ppd same(putList(kPpdHead, "S", list("A4")));
+    Ppd other(putList(kPpdHead, "S", list("A3")));
+    const Value a4 = DeviceData::readShared(first.get(), "S");
+    ASSERT_TRUE(a4.isArray());
+    EXPECT_EQ(DeviceData::readShared(same.get(), "S"), a4);
+    EXPECT_EQ(DeviceData::readShared(other.get(), "S"), PropertyList::parse(list("A3")));
+    EXPECT_EQ(DeviceData::readShared(first.get(), "S"), a4);
+    EXPECT_TRUE(DeviceData::readShared(first.get(), "Missing").isNone());
+    Settings::Scoped cap(PropertyList::kDeviceDataBudgetSetting, Value(16));
+    SystemLog::Capture refused;
+    EXPECT_TRUE(DeviceData::readShared(first.get(), "S").isNone());
 }
 
 // A stream with a fault: the parse while inflating gives up and the whole read reports the
