@@ -22,6 +22,22 @@ inline nlohmann::ordered_json scalarJson(const Value& value) {
     return value.stringValue();
 }
 
+// Any value as nested JSON: dictionaries as objects, arrays as arrays, none as null.
+inline nlohmann::ordered_json nestedJson(const Value& value) {
+    if (const Dict* dict = value.dict()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (const auto& [key, entry] : *dict) out[key] = nestedJson(entry);
+        return out;
+    }
+    if (const Array* array = value.array()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& entry : *array) out.push_back(nestedJson(entry));
+        return out;
+    }
+    if (value.isNone()) return nullptr;
+    return scalarJson(value);
+}
+
 // A JSON text, boolean or number as a value; nullopt for anything else.
 inline std::optional<Value> scalarFromJson(const nlohmann::ordered_json& value) {
     if (value.is_string()) return Value(value.get<std::string>());
