@@ -257,39 +257,36 @@ int exportTo(const std::string& bundle, const std::string& name, const std::stri
 
 Registrar favoritesCommand([](CLI::App& app) {
     auto* group = commandGroup(app, "favorites", "The user's favourites, through the Favourites dialog");
-    static std::string bundle;
-    static std::string name, other, ppd;
+    static std::string bundle, name, other, ppd;
+    auto verb = [group](const char* verbName, const char* help) {
+        auto* cmd = group->add_subcommand(verbName, help);
+        addBundleOption(cmd, bundle, "the panel bundle");
+        return cmd;
+    };
 
-    auto* listCmd = group->add_subcommand("list", "Print the favourites");
-    addBundleOption(listCmd, bundle, "the panel bundle");
-    listCmd->callback([] { exitWith(list(bundle)); });
+    verb("list", "Print the favourites")->callback([] { exitWith(list(bundle)); });
 
-    auto* showCmd = group->add_subcommand("show", "Print a favourite's options and how they differ from the defaults");
+    auto* showCmd = verb("show", "Print a favourite's options and how they differ from the defaults");
     showCmd->add_option("NAME", name, "the favourite")->required();
     showCmd->add_option("--ppd", ppd, "the printer's PPD (default: the bundle's sample printer)");
-    addBundleOption(showCmd, bundle, "the panel bundle");
     showCmd->callback([] { exitWith(show(bundle, name, ppd)); });
 
-    auto* deleteCmd = group->add_subcommand("delete", "Move a favourite to the Trash");
+    auto* deleteCmd = verb("delete", "Move a favourite to the Trash");
     deleteCmd->add_option("NAME", name, "the favourite")->required();
-    addBundleOption(deleteCmd, bundle, "the panel bundle");
     deleteCmd->callback([] { exitWith(remove(bundle, name)); });
 
-    auto* renameCmd = group->add_subcommand("rename", "Give a favourite a new name");
+    auto* renameCmd = verb("rename", "Give a favourite a new name");
     renameCmd->add_option("OLD", name, "the favourite")->required();
     renameCmd->add_option("NEW", other, "its new name")->required();
-    addBundleOption(renameCmd, bundle, "the panel bundle");
     renameCmd->callback([] { exitWith(rename(bundle, name, other)); });
 
-    auto* importCmd = group->add_subcommand("import", "Copy a favourite file into the favourite folder");
+    auto* importCmd = verb("import", "Copy a favourite file into the favourite folder");
     importCmd->add_option("FILE", other, "the favourite file")->required();
-    addBundleOption(importCmd, bundle, "the panel bundle");
     importCmd->callback([] { exitWith(import(bundle, other)); });
 
-    auto* exportCmd = group->add_subcommand("export", "Write a favourite to a file");
+    auto* exportCmd = verb("export", "Write a favourite to a file");
     exportCmd->add_option("NAME", name, "the favourite")->required();
     exportCmd->add_option("FILE", other, "the file to write")->required();
-    addBundleOption(exportCmd, bundle, "the panel bundle");
     exportCmd->callback([] { exitWith(exportTo(bundle, name, other)); });
 });
 

@@ -40,6 +40,18 @@ TEST_F(SaveFavoriteDialogTest, NameAndCommentRules) {
     EXPECT_EQ(FavoriteItem::checkComment(std::string(255, 'c')), std::nullopt);
     EXPECT_EQ(FavoriteItem::checkComment(""), std::nullopt);
     EXPECT_EQ(FavoriteItem::checkComment(std::string(256, 'c')), text("Invalid favorite comment"));
+
+    // Under Japanese the bytes are those of code page 932 and the texts Japanese.
+    Language::setPreferredLanguages({"ja"});
+    bundle->clearCaches();
+    std::string thirteen, fourteen;
+    for (int i = 0; i < 13; ++i) thirteen += "\u3042";
+    fourteen = thirteen + "\u3042";
+    EXPECT_EQ(FavoriteItem::checkName(thirteen), std::nullopt);
+    EXPECT_EQ(FavoriteItem::checkName(fourteen), text("Invalid favorite name"));
+    EXPECT_EQ(FavoriteItem::checkName("a\u00a5b"), text("Invalid favorite name"));
+    EXPECT_NE(text("Invalid favorite name"), invalid);
+    bundle->clearCaches();
 }
 
 TEST_F(SaveFavoriteDialogTest, ListOrderPutsTheFixedRowsFirstThenFollowsThePaths) {
