@@ -1,10 +1,11 @@
-// halden panel [--ppd FILE] [--bundle DIR] [--settings JOB.json] [--set KEY=VALUE ...]
-//              [--revert] [--detailed] [--answer yes|no|ok] [--summary]
+// halden panel [--ppd FILE] [--bundle DIR] [--settings JOB.json] [--favorite NAME]
+//              [--set KEY=VALUE ...] [--revert] [--detailed] [--answer yes|no|ok] [--summary]
 //
 // The main job: runs the panel the way a print dialog does. The panel bundle DIR is loaded
 // through its entry point; its panel is created on a host that holds the PPD FILE (default:
 // the bundle's sample printer) and the job's settings from JOB.json. The panel restores
-// its values and is shown; each --set is then a person's action on the control of KEY
+// its values and is shown; --favorite chooses the favourite NAME in the favourites pop-up,
+// which applies it; each --set is then a person's action on the control of KEY
 // wherever the engine registered it (main pane, tray dialog, option pane); with
 // --detailed the changes are made inside the Detailed Settings dialog, confirmed with OK.
 // --revert presses the Revert button after the changes. The panel then saves, and the job
@@ -13,7 +14,9 @@
 //    "alerts": [{"message", "informative", "buttons", "answer"}],
 //    "conflicts": [{"option", "choice", "with", "withChoice"}],
 //    "lp": "lp -o ... (the same job as options of lp)"}
-// and with --summary also "summary", the settings summary tree as nested objects
+// with --favorite also "favorite": {"name", "changed" (the settings no longer match it),
+// "unavailable": [{"option", "choice"}] (its choices the printer's PPD lacks, left as
+// they were)}, and with --summary also "summary", the settings summary tree as nested objects
 // {"text", "icon", "grey", "selectable", "items"}, options that differ from the defaults
 // marked with the icon "differs". "ppd" holds every option of the PPD; "lp" names the choices that
 // differ from the PPD's defaults and every settings key. Password options are never
@@ -41,6 +44,7 @@
 
 #include "Commands.h"
 #include "JsonValue.h"
+#include "PanelRun.h"
 #include "Common/Util/FileHelpers.h"
 #include "Common/Util/NotifyUnit.h"
 #include "PDE/VoskPDEByCocoa.h"
@@ -67,17 +71,7 @@ using namespace halden;
 using cli::fail;
 using cli::shown;
 using json = nlohmann::ordered_json;
-
-struct PanelOptions {
-    std::string ppd;
-    std::string bundle;
-    std::string settings;
-    std::vector<std::string> sets;
-    bool revert = false;
-    bool detailed = false;
-    std::string answer = "yes";
-    bool summary = false;
-};
+using cli::PanelOptions;
 
 // A change of the command line: the control's main keyword and the value to choose.
 struct Change {
@@ -324,9 +318,11 @@ std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
     return line;
 }
 
+}  // namespace
+
 // --- The run ----------------------------------------------------------------------------
 
-int runPanel(const PanelOptions& o) {
+int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChanges) {
     std::vector<Change> changes = parseChanges(o.sets);
 
     auto bundle = cli::openBundle(o.bundle);
@@ -358,6 +354,7 @@ int runPanel(const PanelOptions& o) {
 
         if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
         panel->willShow();
+        if (!o.favorite.empty()) cli::chooseFavorite(*panel, o.favorite);
         if (o.detailed) {
             applyChangesInDetailedSettings(*panel, *presenter, changes);
         } else {
@@ -366,6 +363,12 @@ int runPanel(const PanelOptions& o) {
         if (o.revert) {
             const auto& button = panel->revertToDefaultSettingsButton();
             if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
+        }
+        if (afterChanges) {
+            if (auto out = afterChanges(*panel, *presenter)) {
+                std::cout << out->dump(2) << "\n";
+                return std::cout.flush() ? 0 : 1;
+            }
         }
         if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
         if (o.summary && panel->printOption()) {
@@ -378,23 +381,31 @@ int runPanel(const PanelOptions& o) {
                 {"alerts", alertsJson(*presenter)},
                 {"conflicts", conflictsJson(panel->conflicts())},
                 {"lp", lpLine(host->ppdFile(), *host->settings())}};
+    if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << out.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
 
+void halden::cli::addPanelRunOptions(CLI::App* cmd, PanelOptions& o) {
+    cmd->add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
+    cli::addBundleOption(cmd, o.bundle, "the panel bundle");
+    cmd->add_option("--settings", o.settings, "the job: a JSON object {\"ppd\", \"settings\"} as `halden panel` prints");
+    cmd->add_option("--set", o.sets, "KEY=VALUE: choose VALUE on the control of KEY (repeatable, in order)");
+    cmd->add_option("--answer", o.answer, "how alerts are answered")->check(CLI::IsMember({"yes", "no", "ok"}));
+}
+
+namespace {
+
 cli::Registrar panelCommand([](CLI::App& app) {
     auto* cmd = app.add_subcommand("panel", "Run the panel on a job as a print dialog would and print the job");
     static PanelOptions o;
-    cmd->add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
-    cli::addBundleOption(cmd, o.bundle, "the panel bundle");
-    cmd->add_option("--settings", o.settings, "the job: a JSON object {\"ppd\", \"settings\"} as this command prints");
-    cmd->add_option("--set", o.sets, "KEY=VALUE: choose VALUE on the control of KEY (repeatable, in order)");
+    cli::addPanelRunOptions(cmd, o);
+    cmd->add_option("--favorite", o.favorite, "NAME: choose the favourite NAME in the favourites pop-up first");
     cmd->add_flag("--revert", o.revert, "press the Revert button after the changes");
     cmd->add_flag("--detailed", o.detailed, "make the changes inside Detailed Settings and confirm with OK");
-    cmd->add_option("--answer", o.answer, "how alerts are answered")->check(CLI::IsMember({"yes", "no", "ok"}));
     cmd->add_flag("--summary", o.summary, "also print the settings summary");
-    cmd->callback([] { cli::exitWith(runPanel(o)); });
+    cmd->callback([] { cli::exitWith(cli::runPanel(o)); });
 });
 
 }  // namespace

@@ -3,3 +3,12 @@
 #pragma once
 
 #include "platform/PrincipalBundle.h"
+
+#include <string>
+
+namespace halden {
+
+// The panel bundle's string for key; the key itself without one.
+inline std::string PdeLocalizedString(const std::string& key) { return BSLocalizedString(key).value_or(key); }
+
+}  // namespace halden

@@ -16,7 +16,10 @@
 //   VoskPDEByCocoaMainPane.cpp   - the main pane: its view from "PDE_UI_ByCocoa", its
 //                                  declarative controls and buttons, the values moving
 //                                  between pane and model, the host's copies and collate,
-//                                  the device-driven choices and the button actions.
+//                                  the device-driven choices and the button actions;
+//   VoskPDEByCocoaFavorites.cpp  - the favourites pop-up: the current favourite, the
+//                                  comparison with it and its transient "Change Setting"
+//                                  entry, applying, saving, deleting and managing.
 //
 // Status codes: noErr (0) on success, paramErr (-50) when the settings object, ticket, key
 // or value that an operation needs is missing; reads then find nothing and writes are
@@ -180,9 +183,57 @@ public:
     void _updateJobNameUI();
     // Selects the pop-up's item with that represented object; NO when there is none.
     static bool selectItemWithRepresentedObject(ui::PopUpButton* popUp, const Value& object);
+
+    // --- Favourites pop-up (VoskPDEByCocoaFavorites.cpp) ---------------------------------
+
+    // A choice of a favourite that the job's printer does not offer: the favourite's
+    // main keyword and option keyword.
+    struct UnavailableChoice {
+        std::string option;
+        std::string choice;
+    };
+
+    // Actions of the favourites row.
+    void selectFavorite(const std::shared_ptr<ui::Control>& sender);
+    void clickedSaveFavoriteButton(const std::shared_ptr<ui::Control>& sender);
+    void clickedDeleteFavoriteButton(const std::shared_ptr<ui::Control>& sender);
+    void clickedBrowseFavoriteButton(const std::shared_ptr<ui::Control>& sender);
     // Compares the settings with the current favourite (with YES completed from every
-    // option pane). The favourites come later: nothing yet.
+    // option pane first): a difference marks the favourite with the transient entry, no
+    // difference removes it and applies the favourite again.
     void _checkDifferenceFromCurrentFavorite(bool completeFromAllPanes);
+    // Applies the current favourite: its options replace those of the model, the main
+    // pane and every option pane follow. Choices the printer lacks are left out and
+    // listed in unavailableFavoriteChoices().
+    void _reflectCurrentFavoriteToUi();
+    // YES when the settings (internal form) differ from the current favourite: numbers
+    // compare by value (10 and 10.0 are equal), texts exactly, scrambled passwords after
+    // unscrambling; keys only one side holds never count. The default entry stands for
+    // the settings themselves and never differs.
+    bool _isDifferFromCurrentFavorite(const Dict& settings);
+    // The current favourite: the selected entry, or the favourite the selected transient
+    // entry marks. -1 when there is none.
+    long _currentFavoriteIndex() const;
+    // Its file path (represented object; "" for the default entry) and title.
+    std::optional<std::string> _currentFavoritePath() const;
+    std::optional<std::string> _currentFavoriteName() const;
+    // The current favourite's options in canonical form: its file's options, less the
+    // choices the job's printer lacks (listed in *unavailable when given); for the
+    // default entry the given settings converted to canonical form. nullopt for a file
+    // that does not read.
+    std::optional<Dict> _currentFavoriteDictionary(const Dict& settings,
+                                                   std::vector<UnavailableChoice>* unavailable = nullptr);
+    // Inserts the transient entry above the current favourite; its title goes to title.
+    // Answers its index, -1 when there is no pop-up, one exists already or there is no
+    // current favourite; the favourite's index when it has no name or file.
+    long _insertChangingPreset(std::string& title);
+    // Removes the transient entry; answers the index it had, or -1.
+    long _removeChangeingPreset();
+    long _indexOfChangePreset() const;
+    // Removes the transient entry and keeps the same favourite selected.
+    void _removeChangedPresetTitleFromFavoritePopup();
+    // The choices left out by the last application of a favourite file.
+    const std::vector<UnavailableChoice>& unavailableFavoriteChoices() const { return unavailableFavoriteChoices_; }
 
     // Custom settings key access: paramErr for an empty key, otherwise the full-key form
     // below on kCustomSettingsKeyPrefix + key. The setter escapes the value; the getter
@@ -273,6 +324,11 @@ public:
     }
     const std::shared_ptr<ui::Button>& bypassPaperTraySelectionButton() const { return _bypassPaperTraySelectionButton; }
     const std::shared_ptr<ui::PopUpButton>& favoritePopUp() const { return _favorite; }
+    const std::shared_ptr<ui::Button>& saveFavoriteButton() const { return _saveFavoriteButton; }
+    const std::shared_ptr<ui::Button>& deleteFavoriteButton() const { return _deleteFavoriteButton; }
+    const std::shared_ptr<ui::Button>& browseFavoriteButton() const { return _browseFavoriteButton; }
+    const std::shared_ptr<ui::Button>& jobNameButton() const { return _jobNameButton; }
+    const std::string& escapedJobNameValue() const { return _escapedJobNameValue; }
     const std::shared_ptr<ui::TextField>& jobNameLabel() const { return _jobName; }
     // The main pane's declarative control of a main keyword; null for any other keyword.
     TeskUI::Ptr mainPaneControl(const std::string& mainKeyword) const;
@@ -310,6 +366,13 @@ protected:
     void unregisterControls();
     void registerOutletsAndActions();
     void hideFavoritesRow();
+    // Fills the favourites pop-up (loading the pane's view) unless it is filled already.
+    void fillFavoritePopupOnce();
+    void setDeleteFavoriteEnabled(bool enabled);
+    // The pop-up's index of the favourite entry (never the transient one) with that file.
+    long indexOfFavoriteWithPath(const std::string& path) const;
+    // Tells the user in one alert which choices of the applied favourite were left out.
+    void alertUnavailableFavoriteChoices();
     void pushValue(const Dict& printOption, const std::string& key);
     void pushValue(const std::optional<std::string>& value, const std::string& key);
     std::optional<std::string> controlValue(const std::string& key) const;
@@ -334,6 +397,7 @@ protected:
     bool _isHiddenCollate = false;
     // The main pane (interface references of the loaded window description).
     std::shared_ptr<ui::Button> _deleteFavoriteButton;
+    std::shared_ptr<ui::Button> _browseFavoriteButton;
     std::shared_ptr<ui::PopUpButton> _favorite;
     std::shared_ptr<ui::TextField> _jobName;
     std::shared_ptr<ui::Button> _jobNameButton;
@@ -371,6 +435,10 @@ protected:
     std::string _selectedFavorite;
     std::string _backupFavoriteName;
     Dict _theBackupFavoriteDictionary;
+    std::vector<UnavailableChoice> unavailableFavoriteChoices_;
+    // Set while a favourite is applied: the option notices that the application posts
+    // are its own, not the user's changes.
+    bool applyingFavorite_ = false;
 };
 
 }  // namespace halden

@@ -121,9 +121,16 @@ OSStatus VoskPDEByCocoa::_restorePrintOptionToUiPpdDictionary(PMTicket* ticket, 
         _jobNameValue = _escapedJobNameValue;
     }
     if (_customTicketGetStringKeyValue(ticket, kFavoriteNameKey, stored) == noErr) {
+        // The job's favourite is selected and applied: its values replace the stored ones
+        // for the keys it holds.
         const std::string favorite = decodeCustomValue(stored);
-        // Applying the favourite (selectFavorite:) comes with the favourites pop-up.
-        if (!favorite.empty()) selectItemWithRepresentedObject(_favorite.get(), Value(favorite));
+        if (!favorite.empty()) {
+            fillFavoritePopupOnce();
+            if (const long index = indexOfFavoriteWithPath(favorite); index >= 0) {
+                _favorite->selectItemAtIndex(index);
+                selectFavorite(_favorite);
+            }
+        }
     }
     if (_customTicketGetStringKeyValue(ticket, kProfilePathKey, stored) == noErr)
         _selectedProfilePath = decodeCustomValue(stored);

@@ -8,6 +8,7 @@
 #include "Common/Util/NotifyUnit.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
+#include "PDE/PanelDialogs.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
@@ -45,8 +46,7 @@ bool hasText(const Dict& dict, const char* key) {
     return text && !text->empty();
 }
 
-// The panel bundle's string for key; the key itself without one.
-std::string localized(const char* key) { return BSLocalizedString(key).value_or(key); }
+std::string localized(const char* key) { return PdeLocalizedString(key); }
 
 bool isBuilt(const TeskUI::Ptr& control) { return control && !control->mainKeyword().empty(); }
 
@@ -85,6 +85,7 @@ void VoskPDEByCocoa::registerOutletsAndActions() {
     registerOutlet("_favorite", _favorite);
     registerOutlet("_saveFavoriteButton", _saveFavoriteButton);
     registerOutlet("_deleteFavoriteButton", _deleteFavoriteButton);
+    registerOutlet("_browseFavoriteButton", _browseFavoriteButton);
     registerOutlet("_jobNameButton", _jobNameButton);
     registerOutlet("_jobName", _jobName);
     registerOutlet("_showDetailedSettingsButton", _showDetailedSettingsButton);
@@ -98,10 +99,10 @@ void VoskPDEByCocoa::registerOutletsAndActions() {
     registerAction("clickedSelectPaperTraySelectionButton:",
                    [this](const auto& s) { clickedSelectPaperTraySelectionButton(s); });
     registerAction("clickedJobNameButton:", [this](const auto& s) { clickedJobNameButton(s); });
-    // The favourites row comes with the favourites pop-up; until then its actions do nothing.
-    registerAction("selectFavorite:", [](const auto&) {});
-    registerAction("clickedSaveFavoriteButton:", [](const auto&) {});
-    registerAction("clickedDeleteFavoriteButton:", [](const auto&) {});
+    registerAction("selectFavorite:", [this](const auto& s) { selectFavorite(s); });
+    registerAction("clickedSaveFavoriteButton:", [this](const auto& s) { clickedSaveFavoriteButton(s); });
+    registerAction("clickedDeleteFavoriteButton:", [this](const auto& s) { clickedDeleteFavoriteButton(s); });
+    registerAction("clickedBrowseFavoriteButton:", [this](const auto& s) { clickedBrowseFavoriteButton(s); });
 }
 
 void VoskPDEByCocoa::loadPanelDescription() {
@@ -135,9 +136,12 @@ void VoskPDEByCocoa::_buildUi() {
         _revertToDefaultSettingsButton->setTitle(localized("Revert to Default Settings"));
     if (_automaticPaperTraySelectionButton)
         _automaticPaperTraySelectionButton->setTitle(localized("Automatic Tray..."));
-    // The favourites pop-up is filled with the favourites; without a current favourite
-    // there is nothing to delete.
-    if (_deleteFavoriteButton) _deleteFavoriteButton->setEnabled(false);
+    if (_browseFavoriteButton) _browseFavoriteButton->setTitle(localized("Favorites..."));
+    // The favourites pop-up is filled with the favourites (a restore before the first
+    // show may have filled it and selected the job's favourite); without a current
+    // favourite file there is nothing to delete.
+    fillFavoritePopupOnce();
+    if (const auto path = _currentFavoritePath(); !path || path->empty()) setDeleteFavoriteEnabled(false);
 
     _isHiddenNumCopies = mgr->isHiddenNumCopies();
     _isHiddenDuplex = mgr->isHiddenDuplex();
@@ -447,7 +451,8 @@ void VoskPDEByCocoa::configuringNotification(bool observe) {
 }
 
 void VoskPDEByCocoa::keyChangeNotification(const Notification& note) {
-    if (note.name.empty() || note.userInfo.empty() || !_printOption) return;
+    // The notices a favourite's application posts are its own: the model holds its values.
+    if (note.name.empty() || note.userInfo.empty() || !_printOption || applyingFavorite_) return;
     _gatherValuesFromPane(*_printOption);
     if (_isIntializedUi) {
         if (auto sample = controlValue("SamplePrintMode")) _printOption->set("SamplePrintMode", *sample);
@@ -524,8 +529,16 @@ void VoskPDEByCocoa::automaticPapaerTraySelectionDidEnd() {
     _checkDifferenceFromCurrentFavorite(false);
 }
 
-// The Job name dialog comes later: the button does nothing yet.
-void VoskPDEByCocoa::clickedJobNameButton(const std::shared_ptr<ui::Control>&) {}
+void VoskPDEByCocoa::clickedJobNameButton(const std::shared_ptr<ui::Control>&) {
+    std::string specific = _specificJobNameValue;
+    std::string escaped = _escapedJobNameValue;
+    std::string plain = _jobNameValue;
+    if (!detail::runJobNameDialog(specific, escaped, plain)) return;
+    _specificJobNameValue = std::move(specific);
+    _escapedJobNameValue = std::move(escaped);
+    _jobNameValue = std::move(plain);
+    _updateJobNameUI();
+}
 
 void VoskPDEByCocoa::_updateJobNameUI() {
     if (!_jobName) return;
@@ -536,8 +549,5 @@ void VoskPDEByCocoa::_updateJobNameUI() {
 bool VoskPDEByCocoa::selectItemWithRepresentedObject(ui::PopUpButton* popUp, const Value& object) {
     return popUp && popUp->selectItemWithRepresentedObject(object);
 }
-
-// The favourites come later: the comparison does nothing yet.
-void VoskPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool) {}
 
 }  // namespace halden

@@ -216,15 +216,20 @@ std::vector<std::string> AppPreference::arrayForFavoritePath() const {
 
 std::optional<std::string> AppPreference::saveFavoriteOnFavoriteDirectoryCommentContent(
     const std::optional<std::string>& name, const std::optional<std::string>& comment,
-    const std::optional<Dict>& content) const {
-    if (!name || !content || !isPlainFileName(*name)) return std::nullopt;
+    const std::optional<Dict>& content, std::string* error) const {
+    auto refuse = [error](const char* why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!name || !content) return refuse("no name or no options");
+    if (!isPlainFileName(*name)) return refuse("the name is no file name");
     auto folders = favoriteFolderPathArray(true);
-    if (folders.empty()) return std::nullopt;
+    if (folders.empty()) return refuse("there is no favourite folder");
     auto path = FavoriteFile::pathWithNameFolder(name, folders.front());
     FavoriteFile favorite;
     favorite.setOptions(content);
     favorite.setComment(comment);
-    if (!path || !favorite.writeToFile(*path)) return std::nullopt;
+    if (!path || !favorite.writeToFile(*path, error)) return std::nullopt;
     return path;
 }
 

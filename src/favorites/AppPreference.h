@@ -72,10 +72,10 @@ public:
     // Writes the favourite name.pfj into the first favourite folder, replacing one of that
     // name. Answers its path, or nullopt when name or content is missing, the name is no
     // plain file name ("", ".", "..", or holding "/" or NUL), or the write failed (the
-    // file on disk is then unchanged).
+    // file on disk is then unchanged); *error (when given) then says why.
     std::optional<std::string> saveFavoriteOnFavoriteDirectoryCommentContent(
         const std::optional<std::string>& name, const std::optional<std::string>& comment,
-        const std::optional<Dict>& content) const;
+        const std::optional<Dict>& content, std::string* error = nullptr) const;
 
     // The key = value lines of a profile file (UTF-8, else code page 850). nullopt for a
     // missing or empty path and for a file that decodes in neither (logged). Throws

@@ -1,0 +1,293 @@
+// The favourites pop-up of the panel on the built sample bundle, with favourite files in a
+// temporary preference folder: choosing a favourite, the transient "Change Setting" entry
+// as options change and change back, the comparison's rules, the default entry, deleting,
+// the job's stored favourite applied by the restore, and a favourite whose choices the
+// printer's PPD lacks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Common/Util/EncryptUtil.h"
+#include "PDE/DetailedSettingsWinController.h"
+#include "PDE/LocalizedStringInPde.h"
+#include "PDE/VoskPDEByCocoa.h"
+#include "controls/TeskUI.h"
+#include "favorites/AppPreference.h"
+#include "favorites/FavoriteFile.h"
+#include "favorites/PreferenceFixture.h"
+#include "options/PrintOptionConverter.h"
+#include "panes/PanePlugInMgr.h"
+#include "platform/MemoryHost.h"
+#include "platform/Settings.h"
+#include "platform/SystemLog.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Matrix.h"
+#include "ui/PopUpButton.h"
+#include "ui/Presenter.h"
+
+using namespace halden;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBundle = HALDEN_BUNDLE;
+constexpr const char* kScramblerKey = "ABCDEFGHIJKLMNOPQRST";
+
+// The scrambled form of text with the given starting value, as the secure fields store it.
+std::string scrambled(unsigned start, const std::string& text) {
+    char out[8];
+    std::snprintf(out, sizeof out, "%02x", start);
+    std::string result = out;
+    unsigned previous = start;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned value = static_cast<unsigned char>(kScramblerKey[i % 20]) ^ ((previous + text[i]) % 255);
+        std::snprintf(out, sizeof out, "%02x", value);
+        result += out;
+        previous = value;
+    }
+    return result;
+}
+
+class PanelFavoritesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
+        PanePlugInMgr::releaseSharedInstance();
+        DetailedSettingsWinController::releaseSharedInstance();
+        host_ = std::make_shared<MemoryHost>();
+        host_->setChoiceMarking(true);
+        host_->addHostControls();
+    }
+    void TearDown() override {
+        panel_.reset();
+        DetailedSettingsWinController::releaseSharedInstance();
+        PanePlugInMgr::releaseSharedInstance();
+        ui::Application::shared().setPresenter(previousPresenter_);
+        SetNSBundleForPrincipalBundle(nullptr);
+        SetNSBundleForLocalizedString(nullptr);
+        fs::remove_all(root_);
+    }
+
+    // Creates the panel on a host with the PPD, restores and shows it.
+    void openAndShow(const std::string& ppd = kBundle + "/Contents/Resources/Halden.ppd") {
+        ASSERT_TRUE(host_->openPpdFile(ppd));
+        SystemLog::Capture quiet;
+        panel_ = VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(kBundle));
+        ASSERT_TRUE(panel_->restoreValuesAndReturnError());
+        panel_->willShow();
+        ASSERT_TRUE(panel_->isMyPluginPDE());
+    }
+    fs::path favoriteFolder() const { return AppPreference::sharedInstance().favoriteFolderPathArray(true).front(); }
+
+    // Writes a favourite of the panel's current settings with the changes (internal
+    // form) and lists it in the pop-up, as the favourites dialog does when it closes.
+    std::string writeFavorite(const std::string& name, const Dict& changes) {
+        Dict settings = *panel_->printOption();
+        settings.merge(changes);
+        PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(settings, true);
+        FavoriteFile favorite;
+        favorite.setOptions(PrintOptionConverter::sharedInstance().toInputMgrFormat(settings));
+        favorite.setComment("c");
+        const std::string path = (favoriteFolder() / (name + ".pfj")).string();
+        EXPECT_TRUE(favorite.writeToFile(path));
+        AppPreference::sharedInstance().buildFavoritePopup(*panel_->favoritePopUp());
+        return path;
+    }
+    // A person's choice on the control of key, which posts the option's notice.
+    void choose(const std::string& key, const std::string& value) {
+        TeskUI::Ptr control = PanePlugInMgr::sharedInstance()->teskMgr().firstControl(key);
+        ASSERT_TRUE(control) << key;
+        control->setStringValue(value);
+        ASSERT_EQ(control->getStringValue(), value);
+        if (const auto& popup = control->popupButtonControl()) {
+            popup->sendAction();
+        } else {
+            ASSERT_TRUE(control->radioButtonMatrixControl()) << key;
+            control->radioButtonMatrixControl()->sendAction();
+        }
+    }
+    // The pop-up's entry titled title chosen (the row is hidden in the dialog, so the
+    // selection is made and the action sent as its mechanism does).
+    void chooseFavorite(const std::string& title) {
+        auto popup = panel_->favoritePopUp();
+        ASSERT_TRUE(popup->selectItemWithTitle(title)) << title;
+        popup->sendAction();
+    }
+    std::optional<std::string> control(const std::string& key) {
+        return PanePlugInMgr::sharedInstance()->getStringValueFromKey(key);
+    }
+    // The pop-up's titles with the selected one in brackets: "Default Settings|-|[Proof]".
+    std::string popupState() const {
+        const auto& popup = *panel_->favoritePopUp();
+        std::string out;
+        for (long i = 0; i < popup.numberOfItems(); ++i) {
+            const auto item = popup.itemAtIndex(i);
+            std::string title = item->isSeparatorItem() ? "-" : item->title();
+            if (i == popup.indexOfSelectedItem()) title = "[" + title + "]";
+            out += (i ? "|" : "") + title;
+        }
+        return out;
+    }
+    bool deleteEnabled() const { return panel_->deleteFavoriteButton()->isEnabled(); }
+
+    fs::path root_ = halden::testing::freshTemporaryFolder("panel-favorites");
+    halden::testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", (root_ / "config").string()};
+    Settings::Scoped scramblerKey_{"scrambler-key", Value(kScramblerKey)};
+    std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
+    std::shared_ptr<ui::Presenter> previousPresenter_;
+    std::shared_ptr<MemoryHost> host_;
+    std::shared_ptr<VoskPDEByCocoa> panel_;
+};
+
+TEST_F(PanelFavoritesTest, AChangeMarksTheFavouriteOnceAndChangingBackUnmarksIt) {
+    openAndShow();
+    writeFavorite("Proof", Dict{{"OutputTray", "D3finishertray"}});
+    EXPECT_EQ(popupState(), "[Default Settings]|-|Proof");
+    EXPECT_FALSE(deleteEnabled());
+
+    chooseFavorite("Proof");
+    EXPECT_EQ(control("OutputTray"), "D3finishertray");
+    EXPECT_EQ((*panel_->printOption())["OutputTray"], Value("D3finishertray"));
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_TRUE(deleteEnabled());
+
+    choose("OutputTray", "Auto");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Changed: Proof]|Proof");
+    EXPECT_FALSE(deleteEnabled());
+    choose("OutputTray", "D3finishertoptray");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Changed: Proof]|Proof");
+
+    choose("OutputTray", "D3finishertray");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_TRUE(deleteEnabled());
+
+    // Choosing the transient entry applies nothing and leaves Delete disabled.
+    choose("OutputTray", "Auto");
+    chooseFavorite("Changed: Proof");
+    EXPECT_EQ(control("OutputTray"), "Auto");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Changed: Proof]|Proof");
+    EXPECT_FALSE(deleteEnabled());
+
+    // Choosing the favourite again applies it and removes the mark.
+    chooseFavorite("Proof");
+    EXPECT_EQ(control("OutputTray"), "D3finishertray");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_TRUE(presenter_->alerts().empty());
+}
+
+TEST_F(PanelFavoritesTest, TheComparisonsRules) {
+    openAndShow();
+    const Dict& settings = *panel_->printOption();
+    for (const char* key : {"HairLineWarningPoint", "RenderingProfileName"}) {
+        ASSERT_TRUE(settings.contains(key)) << key << " is no option of the sample; the cases need one like it";
+    }
+    // The sample has no form password; the favourite and the settings compared both get one.
+    writeFavorite("Table", Dict{{"HairLineWarningPoint", "10"},
+                                {"RenderingProfileName", "A4"},
+                                {"QVFormPassword", scrambled(17, "secret")}});
+    chooseFavorite("Table");
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string value;
+        bool differs;
+    };
+    const Case cases[] = {
+        {"the same number written otherwise", "HairLineWarningPoint", "10.0", false},
+        {"another number", "HairLineWarningPoint", "10.5", true},
+        {"a number and text that starts with it", "HairLineWarningPoint", "10mm", true},
+        {"texts differing in case", "RenderingProfileName", "a4", true},
+        {"the same text", "RenderingProfileName", "A4", false},
+        {"the same password scrambled otherwise", "QVFormPassword", scrambled(200, "secret"), false},
+        {"another password", "QVFormPassword", scrambled(17, "secreT"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dict changed = settings;
+        changed.set(c.key, c.value);
+        EXPECT_EQ(panel_->_isDifferFromCurrentFavorite(changed), c.differs);
+    }
+    // A key that only the settings hold is no difference.
+    Dict extra = settings;
+    extra.set("NoSuchOption", "x");
+    EXPECT_FALSE(panel_->_isDifferFromCurrentFavorite(extra));
+}
+
+TEST_F(PanelFavoritesTest, WithTheDefaultEntryChangesStayAndAreNoDifference) {
+    openAndShow();
+    writeFavorite("Proof", Dict{{"OutputTray", "D3finishertray"}});
+    choose("OutputTray", "D3finishertoptray");
+    EXPECT_EQ(popupState(), "[Default Settings]|-|Proof");
+    EXPECT_EQ(control("OutputTray"), "D3finishertoptray");
+    EXPECT_EQ((*panel_->printOption())["OutputTray"], Value("D3finishertoptray"));
+}
+
+TEST_F(PanelFavoritesTest, DeletingAsksAndTheLastFavouriteLeavesTheDefaultEntry) {
+    openAndShow();
+    const std::string path = writeFavorite("Proof", Dict{{"ColorMode", "Mono"}});
+    chooseFavorite("Proof");
+
+    presenter_->answerAlertWithButton("No");
+    panel_->deleteFavoriteButton()->sendAction();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+
+    presenter_->answerAlertWithButton("Yes");
+    panel_->deleteFavoriteButton()->sendAction();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(popupState(), "[Default Settings]");
+    EXPECT_FALSE(deleteEnabled());
+    ASSERT_EQ(presenter_->alerts().size(), 2u);
+    EXPECT_EQ(presenter_->alerts()[0].messageText, "Warning");
+    EXPECT_EQ(presenter_->alerts()[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(PanelFavoritesTest, TheRestoreAppliesTheJobsFavourite) {
+    {
+        openAndShow();
+        const std::string path = writeFavorite("Proof", Dict{{"ColorMode", "Mono"}});
+        host_->settings()->setValue(VoskPDEByCocoa::customSettingsKey("FavoriteName"), Value(path), kPMUnlocked);
+        host_->settings()->setValue(VoskPDEByCocoa::customSettingsKey("ColorMode"), Value("Color"), kPMUnlocked);
+        panel_.reset();
+        PanePlugInMgr::releaseSharedInstance();
+    }
+    openAndShow();
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_EQ((*panel_->printOption())["ColorMode"], Value("Mono"));
+    EXPECT_EQ(control("ColorMode"), "Mono");
+    EXPECT_TRUE(deleteEnabled());
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->ppdChoices()["ColorMode"], Value("Mono"));
+}
+
+TEST_F(PanelFavoritesTest, ChoicesThePrintersPpdLacksAreNamedAndLeftAsTheyWere) {
+    // The sample printer without its black-and-white colour mode.
+    std::ifstream in(kBundle + "/Contents/Resources/Halden.ppd");
+    std::stringstream ppd;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("*ColorMode Mono/")) ppd << line << "\n";
+    }
+    const fs::path lacking = root_ / "lacking.ppd";
+    std::ofstream(lacking) << ppd.str();
+
+    openAndShow(lacking.string());
+    writeFavorite("Proof", Dict{{"ColorMode", "Mono"}, {"OutputTray", "D3finishertray"}});
+    chooseFavorite("Proof");
+
+    ASSERT_EQ(presenter_->alerts().size(), 1u);
+    EXPECT_EQ(presenter_->alerts()[0].messageText, "The printer does not offer every setting of the favorite \"Proof\".");
+    EXPECT_EQ(presenter_->alerts()[0].informativeText, "These settings were left as they were:\nColorMode: Mono");
+    ASSERT_EQ(panel_->unavailableFavoriteChoices().size(), 1u);
+    EXPECT_EQ(control("OutputTray"), "D3finishertray");
+    EXPECT_EQ(control("ColorMode"), "Auto");
+    // What the printer cannot do is no change of the favourite.
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->ppdChoices()["ColorMode"], Value("Auto"));
+    EXPECT_EQ(host_->ppdChoices()["OutputTray"], Value("D3finishertray"));
+}
+
+}  // namespace
