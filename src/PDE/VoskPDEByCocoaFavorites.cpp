@@ -16,10 +16,11 @@
 #include "Common/Util/EncryptUtil.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
-#include "PDE/PanelDialogs.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
+#include "favorites/FavoriteWindowController.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -345,7 +346,7 @@ void VoskPDEByCocoa::clickedSaveFavoriteButton(const std::shared_ptr<ui::Control
     std::string comment;
     if (const auto path = _currentFavoritePath(); path && !path->empty())
         comment = FavoriteFile(*path).comment().value_or("");
-    if (!detail::runSaveFavoriteDialog(name, comment) || !_printOption) return;
+    if (!ShowSaveFavoriteModalDialog(name, comment) || !_printOption) return;
 
     _gatherValuesFromPane(*_printOption);
     Dict canonical = *_printOption;
@@ -393,7 +394,7 @@ void VoskPDEByCocoa::clickedDeleteFavoriteButton(const std::shared_ptr<ui::Contr
 
 void VoskPDEByCocoa::clickedBrowseFavoriteButton(const std::shared_ptr<ui::Control>&) {
     const std::string remembered = _currentFavoritePath().value_or("");
-    if (!detail::runFavoriteDialog(_selectedProfilePath, _printOption) || !_favorite) return;
+    if (!ShowFavoriteModalDialog(_selectedProfilePath, _printOption) || !_favorite) return;
     AppPreference::sharedInstance().buildFavoritePopup(*_favorite);
     if (!remembered.empty()) {
         const long index = indexOfFavoriteWithPath(remembered);

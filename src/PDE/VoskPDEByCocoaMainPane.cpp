@@ -8,10 +8,10 @@
 #include "Common/Util/NotifyUnit.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
-#include "PDE/PanelDialogs.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
 #include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
+#include "favorites/JobNameWinController.h"
 #include "panes/DeclarativePane.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
@@ -530,13 +530,13 @@ void VoskPDEByCocoa::automaticPapaerTraySelectionDidEnd() {
 }
 
 void VoskPDEByCocoa::clickedJobNameButton(const std::shared_ptr<ui::Control>&) {
-    std::string specific = _specificJobNameValue;
-    std::string escaped = _escapedJobNameValue;
-    std::string plain = _jobNameValue;
-    if (!detail::runJobNameDialog(specific, escaped, plain)) return;
-    _specificJobNameValue = std::move(specific);
-    _escapedJobNameValue = std::move(escaped);
-    _jobNameValue = std::move(plain);
+    const auto dialog = JobNameWinController::sharedInstance();
+    // The dialog's field takes the escaped form as its value and shows it unescaped.
+    dialog->restoreValuesJobName(_specificJobNameValue, _escapedJobNameValue);
+    if (dialog->showAsModalDialog() != 1) return;
+    _specificJobNameValue = dialog->specificJobName();
+    _escapedJobNameValue = dialog->escapedJobName();
+    _jobNameValue = dialog->jobName();
     _updateJobNameUI();
 }
 

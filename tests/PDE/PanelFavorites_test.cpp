@@ -22,6 +22,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
+#include "support/ScratchDir.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Matrix.h"
@@ -68,7 +69,6 @@ protected:
         ui::Application::shared().setPresenter(previousPresenter_);
         SetNSBundleForPrincipalBundle(nullptr);
         SetNSBundleForLocalizedString(nullptr);
-        fs::remove_all(root_);
     }
 
     // Creates the panel on a host with the PPD, restores and shows it.
@@ -133,7 +133,8 @@ protected:
     }
     bool deleteEnabled() const { return panel_->deleteFavoriteButton()->isEnabled(); }
 
-    fs::path root_ = halden::testing::freshTemporaryFolder("panel-favorites");
+    halden::test::ScratchDir scratch_{"panel-favorites"};
+    fs::path root_ = scratch_.path();
     halden::testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", (root_ / "config").string()};
     Settings::Scoped scramblerKey_{"scrambler-key", Value(kScramblerKey)};
     std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
