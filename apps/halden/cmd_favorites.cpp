@@ -28,6 +28,7 @@
 
 #include "Commands.h"
 #include "JsonValue.h"
+#include "PDE/ConvertTableSource.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
 #include "favorites/FavoriteWindowController.h"
@@ -66,6 +67,7 @@ public:
         auto bundle = openBundle(bundlePath);
         SetNSBundleForPrincipalBundle(bundle);
         SetNSBundleForLocalizedString(bundle);
+        PrintOptionConverter::setConvertTableSource(&convertTableOfPrincipalBundle);
         ui::Application::shared().setPresenter(presenter_);
         // The panes and the password encoder print some diagnostics themselves.
         OutputToSystemLog redirect(STDOUT_FILENO);
