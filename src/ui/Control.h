@@ -40,20 +40,32 @@ public:
 
     // The title of button-like cells; text cells show their string value instead.
     const std::string& title() const { return title_; }
-    virtual void setTitle(std::string title) { title_ = std::move(title); }
+    virtual void setTitle(std::string title) {
+        title_ = std::move(title);
+        noteChange();
+    }
 
     // The value: none until set. stringValue() of a number is its decimal text.
     const Value& objectValue() const { return objectValue_; }
-    virtual void setObjectValue(Value value) { objectValue_ = std::move(value); }
+    virtual void setObjectValue(Value value) {
+        objectValue_ = std::move(value);
+        noteChange();
+    }
     std::string stringValue() const { return objectValue_.stringValue(); }
     void setStringValue(std::string s) { setObjectValue(Value(std::move(s))); }
     long intValue() const { return static_cast<long>(objectValue_.intValue()); }
     double doubleValue() const { return objectValue_.doubleValue(); }
 
     int state() const { return state_; }
-    virtual void setState(int state) { state_ = state; }
+    virtual void setState(int state) {
+        state_ = state;
+        noteChange();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        noteChange();
+    }
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     const Value& representedObject() const { return representedObject_; }

@@ -32,7 +32,10 @@ public:
     explicit Box(Rect frame = {});
     std::string className() const override { return "Box"; }
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        noteChange();
+    }
     BoxType boxType() const { return type_; }
     void setBoxType(BoxType t) { type_ = t; }
     const std::shared_ptr<View>& contentView() const { return content_; }

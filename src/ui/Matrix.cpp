@@ -34,6 +34,7 @@ void Matrix::renewRowsColumns(long rows, long columns) {
     cells_ = std::move(next);
     rows_ = rows;
     columns_ = columns;
+    noteChange();
 }
 
 void Matrix::removeRow(long row) {
@@ -41,6 +42,7 @@ void Matrix::removeRow(long row) {
     auto first = cells_.begin() + row * columns_;
     cells_.erase(first, first + columns_);
     --rows_;
+    noteChange();
 }
 
 std::shared_ptr<ButtonCell> Matrix::cellAtRowColumn(long row, long column) const {

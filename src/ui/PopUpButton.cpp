@@ -55,6 +55,7 @@ void PopUpButton::insertItem(std::shared_ptr<MenuItem> item, long index) {
     if (index < 0) index = 0;
     if (index > numberOfItems()) index = numberOfItems();
     items_.insert(items_.begin() + index, std::move(item));
+    noteChange();
     if (selected_ < 0 && items_.size() == 1) {
         setSelected(0);
     } else if (selected_ >= index) {
@@ -65,6 +66,7 @@ void PopUpButton::insertItem(std::shared_ptr<MenuItem> item, long index) {
 void PopUpButton::removeItemAtIndex(long index) {
     if (index < 0 || index >= numberOfItems()) return;
     items_.erase(items_.begin() + index);
+    noteChange();
     if (index < selected_) {
         setSelected(selected_ - 1);
     } else if (index == selected_) {

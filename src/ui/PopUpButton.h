@@ -26,7 +26,10 @@ public:
     static std::shared_ptr<MenuItem> separatorItem();
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        noteChange();
+    }
     const Value& representedObject() const { return representedObject_; }
     void setRepresentedObject(Value object) { representedObject_ = std::move(object); }
     const std::shared_ptr<Image>& image() const { return image_; }
@@ -34,7 +37,10 @@ public:
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        noteChange();
+    }
     bool isSeparatorItem() const { return separator_; }
 
 private:

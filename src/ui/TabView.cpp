@@ -40,6 +40,7 @@ void TabView::insertTabViewItem(std::shared_ptr<TabViewItem> item, long index) {
     if (index > numberOfTabViewItems()) index = numberOfTabViewItems();
     item->tabView_ = std::static_pointer_cast<TabView>(shared_from_this());
     items_.insert(items_.begin() + index, item);
+    noteChange();
     if (!selected_) selectTabViewItem(item);
 }
 
@@ -52,6 +53,7 @@ void TabView::removeTabViewItem(const std::shared_ptr<TabViewItem>& item) {
         selected_.reset();
     }
     items_.erase(items_.begin() + index);
+    noteChange();
     item->tabView_.reset();
     if (wasSelected && !items_.empty()) selectTabViewItem(items_.front());
 }

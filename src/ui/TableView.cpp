@@ -59,6 +59,7 @@ long TableView::countRows() {
 void TableView::reloadData() {
     ++reloadCount_;
     rows_ = countRows();
+    noteChange();
     std::set<long> kept;
     for (long r : selection_) {
         if (r < rows_) kept.insert(r);
@@ -75,6 +76,7 @@ Value TableView::objectValueForColumnRow(TableColumn* column, long row) {
 void TableView::setSelection(std::set<long> rows) {
     if (rows == selection_) return;
     selection_ = std::move(rows);
+    noteChange();
     selectionDidChange();
 }
 

@@ -37,6 +37,7 @@ void TextField::setObjectValue(Value value) {
         text_ = object_.stringValue();
     }
     if (editor_) editor_->setString(text_);
+    noteChange();
 }
 
 void TextField::setStringValue(std::string text) {
@@ -46,6 +47,7 @@ void TextField::setStringValue(std::string text) {
 
 void TextField::takeText(const std::string& text) {
     text_ = text;
+    noteChange();
     if (!formatter_) {
         object_ = Value(text_);
         return;

@@ -24,6 +24,7 @@ void View::addSubview(const std::shared_ptr<View>& view) {
     view->removeFromSuperview();
     view->superview_ = this;
     subviews_.push_back(view);
+    noteChange();
 }
 
 void View::removeFromSuperview() {
@@ -33,12 +34,14 @@ void View::removeFromSuperview() {
     auto& list = parent->subviews_;
     list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == this; }),
                list.end());
+    noteChange();
 }
 
 void View::removeAllSubviews() {
     auto list = std::move(subviews_);
     subviews_.clear();
     for (auto& v : list) v->superview_ = nullptr;
+    noteChange();
 }
 
 std::shared_ptr<Window> View::window() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/ChangeNotice.h"
 #include "ui/Geometry.h"
 
 namespace halden::ui {
@@ -32,14 +33,20 @@ public:
     virtual std::string className() const { return "View"; }
 
     const Rect& frame() const { return frame_; }
-    virtual void setFrame(const Rect& frame) { frame_ = frame; }
+    virtual void setFrame(const Rect& frame) {
+        frame_ = frame;
+        noteChange();
+    }
     void setFrameOrigin(Point origin) { setFrame(Rect{origin, frame_.size}); }
     void setFrameSize(Size size) { setFrame(Rect{frame_.origin, size}); }
     // The view's own coordinates: origin (0, 0), the frame's size.
     Rect bounds() const { return Rect{Point{}, frame_.size}; }
 
     bool isHidden() const { return hidden_; }
-    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    virtual void setHidden(bool hidden) {
+        hidden_ = hidden;
+        noteChange();
+    }
     // True when this view or any view above it is hidden.
     bool isHiddenOrHasHiddenAncestor() const;
 

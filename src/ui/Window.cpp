@@ -32,6 +32,7 @@ void Window::setContentView(std::shared_ptr<View> view) {
     view->removeFromSuperview();
     contentView_ = std::move(view);
     contentView_->window_ = this;
+    noteChange();
 }
 
 void Window::setFrame(const Rect& frame, bool display) {
@@ -44,16 +45,21 @@ void Window::center() {
     frame_.origin = Point{(kScreenWidth - frame_.width()) / 2, (kScreenHeight - frame_.height()) / 2 + 100};
 }
 
-void Window::orderFront() { visible_ = true; }
+void Window::orderFront() {
+    visible_ = true;
+    noteChange();
+}
 
 void Window::makeKeyAndOrderFront() {
     visible_ = true;
     if (canBecomeKeyWindow()) key_ = true;
+    noteChange();
 }
 
 void Window::orderOut() {
     visible_ = false;
     key_ = false;
+    noteChange();
 }
 
 void Window::close() {

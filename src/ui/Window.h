@@ -69,7 +69,10 @@ public:
     void setContentView(std::shared_ptr<View> view);
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        noteChange();
+    }
     const Rect& frame() const { return frame_; }
     // Sets the frame; the content view follows its size. display redraws at once.
     void setFrame(const Rect& frame, bool display = false);
