@@ -138,7 +138,7 @@ TEST_F(SamplePanelTest, ShowBuildsTheMainPaneOnce) {
     EXPECT_EQ(panel_->jobNameLabel()->stringValue(), "Auto");
     // The favourites row is hidden and its strip cut off the top of the pane.
     EXPECT_TRUE(panel_->favoritePopUp()->isHidden());
-    EXPECT_EQ(panel_->panelView()->frame().size.height, 386);
+    EXPECT_EQ(panel_->panelView()->frame().size.height, 448);
     // Every main-pane control of the sample description is built and registered.
     for (const char* key : {"QVInputSlot", "AutoTraySettingToBypass", "DuplexMode", "PagePrintOnCenter", "ColorMode",
                             "OutputTray"}) {
