@@ -1,15 +1,12 @@
 // The helpers every subcommand shares: messages, the default bundle, opening inputs, and
-// keeping diagnostics that code prints itself off the terminal.
+// keeping diagnostics that code prints itself off the terminal. Finding and opening
+// inputs is shared with the desktop front end (PanelHost); its errors become exit 1 here.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "Commands.h"
-#include "platform/Settings.h"
+#include "PanelHost.h"
 #include "platform/SystemLog.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -17,22 +14,14 @@
 namespace halden::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
-// How much of its start a cut text keeps.
-constexpr std::size_t kShownHead = 24;
-
-std::string findDefaultBundle() {
-    std::string configured = Settings::getString("bundle.path");
-    if (!configured.empty()) return configured;
-    std::error_code ec;
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    fs::path installed = (program.parent_path() / HALDEN_INSTALLED_BUNDLE).lexically_normal();
-    if (ec) return installed.string();
-    for (const fs::path& candidate : {installed, (program.parent_path() / HALDEN_BUILT_BUNDLE).lexically_normal()}) {
-        if (fs::is_directory(candidate, ec)) return candidate.string();
+// Runs step; a SetupError it throws fails the command (exit 1) with its message.
+template <class Step>
+auto orFail(Step step) {
+    try {
+        return step();
+    } catch (const apphost::SetupError& e) {
+        fail(e.what, e.why);
     }
-    return installed.string();
 }
 
 }  // namespace
@@ -44,21 +33,7 @@ void usageError(const std::string& what, const std::string& why) {
     exitWith(2);
 }
 
-std::string shown(const std::string& text, std::size_t limit) {
-    std::string out = text;
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    limit = std::max(limit, kShownHead + 16);
-    if (out.size() <= limit) return out;
-    std::size_t tail = limit - kShownHead - 3;
-    std::size_t from = out.size() - tail;
-    // Cut at character boundaries: never inside a UTF-8 sequence.
-    std::size_t head = kShownHead;
-    while (head > 0 && (static_cast<unsigned char>(out[head]) & 0xC0) == 0x80) --head;
-    while (from < out.size() && (static_cast<unsigned char>(out[from]) & 0xC0) == 0x80) ++from;
-    return out.substr(0, head) + "..." + out.substr(from);
-}
+std::string shown(const std::string& text, std::size_t limit) { return apphost::shown(text, limit); }
 
 std::string shownChoices(const std::vector<std::string>& choices) {
     std::string known;
@@ -66,10 +41,7 @@ std::string shownChoices(const std::vector<std::string>& choices) {
     return "(choices: " + shown(known) + ")";
 }
 
-const std::string& defaultBundlePath() {
-    static const std::string path = findDefaultBundle();
-    return path;
-}
+const std::string& defaultBundlePath() { return apphost::defaultBundlePath(); }
 
 CLI::Option* addBundleOption(CLI::App* cmd, std::string& target, const std::string& purpose) {
     target = defaultBundlePath();
@@ -77,19 +49,11 @@ CLI::Option* addBundleOption(CLI::App* cmd, std::string& target, const std::stri
 }
 
 std::shared_ptr<Bundle> openBundle(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) fail(shown(path), "no such bundle");
-    auto bundle = Bundle::open(path);
-    if (!bundle || bundle->infoDictionary().empty()) fail(shown(path), "not a bundle (no Contents/Info.plist)");
-    return bundle;
+    return orFail([&] { return apphost::openBundle(path); });
 }
 
 void requireFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) fail(shown(path), "no such file");
-    if (fs::is_directory(path, ec)) fail(shown(path), "a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(shown(path), std::strerror(errno));
+    orFail([&] { apphost::requireFile(path); });
 }
 
 void PpdCloser::operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
@@ -102,11 +66,11 @@ PpdHandle openPpd(const std::string& path) {
 }
 
 void failNotPpd(const std::string& path) {
-    int line = 0;
-    ppd_status_t status = ppdLastError(&line);
-    std::string reason = status == PPD_OK ? "unreadable" : ppdErrorString(status);
-    if (status != PPD_OK && line > 0) reason += " on line " + std::to_string(line);
-    fail(shown(path), "not a PPD file (" + reason + ")");
+    try {
+        apphost::throwNotPpd(path);
+    } catch (const apphost::SetupError& e) {
+        fail(e.what, e.why);
+    }
 }
 
 OutputToSystemLog::OutputToSystemLog(int fd) : fd_(fd) {

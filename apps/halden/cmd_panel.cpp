@@ -44,8 +44,8 @@
 
 #include "Commands.h"
 #include "JsonValue.h"
+#include "PanelHost.h"
 #include "PanelRun.h"
-#include "Common/Util/FileHelpers.h"
 #include "Common/Util/NotifyUnit.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PDE/VoskPDEPlugIn.h"
@@ -82,22 +82,9 @@ struct Change {
 
 // --- The job's input ------------------------------------------------------------------
 
-// True for the settings key of an option that holds a password: its value never reaches
-// the output.
-bool isPasswordSettingsKey(const std::string& key) {
-    for (const char* password : PrintOptionConverter::kPasswordKeys) {
-        if (key == VoskPDEByCocoa::customSettingsKey(password)) return true;
-    }
-    return false;
-}
-
-struct JobInput {
-    std::vector<std::pair<std::string, std::string>> ppd;
-    Dict settings;
-};
-
-JobInput readJob(const std::string& path) {
-    JobInput job;
+apphost::Job readJob(const std::string& path) {
+    apphost::Job job;
+    job.source = path;
     if (path.empty()) return job;
     cli::requireFile(path);
     std::ifstream in(path, std::ios::binary);
@@ -109,7 +96,7 @@ JobInput readJob(const std::string& path) {
         for (const auto& [key, choice] : ppd.items()) {
             if (choice.is_null()) continue;  // nothing marked
             if (!choice.is_string()) fail(shown(path), "the choice of \"" + shown(key) + "\" is no text");
-            job.ppd.emplace_back(key, choice.get<std::string>());
+            job.ppdChoices.emplace_back(key, choice.get<std::string>());
         }
     }
     if (file.contains("settings")) {
@@ -132,29 +119,6 @@ std::vector<Change> parseChanges(const std::vector<std::string>& sets) {
         changes.push_back({set.substr(0, eq), set.substr(eq + 1)});
     }
     return changes;
-}
-
-// The bundle's sample printer: the PPD its application information names.
-std::string samplePrinter(const std::shared_ptr<Bundle>& bundle) {
-    const std::string* name = bundle->objectForInfoDictionaryKey("CFBundleName").string();
-    Dict information = DictionaryNamed("miscellaneous", bundle).value_or(Dict());
-    const std::string* ppd = name ? information.get(*name)["ppdFileName"].string() : nullptr;
-    auto path = ppd ? bundle->pathForResource(*ppd, "") : std::nullopt;
-    if (!path) fail(shown(bundle->path()), "the bundle names no sample printer (give --ppd)");
-    return *path;
-}
-
-// Marks the job's PPD choices as the print dialog had them.
-void markJobChoices(ppd_file_t* ppd, const std::string& jobPath,
-                    const std::vector<std::pair<std::string, std::string>>& choices) {
-    for (const auto& [key, choice] : choices) {
-        ppd_option_t* option = ppdFindOption(ppd, key.c_str());
-        if (!option) fail(shown(jobPath), "the PPD has no option \"" + shown(key) + "\"");
-        if (!ppdFindChoice(option, choice.c_str())) {
-            fail(shown(jobPath), "\"" + shown(choice) + "\" is no choice of " + shown(key));
-        }
-        ppdMarkOption(ppd, key.c_str(), choice.c_str());
-    }
 }
 
 // --- Alerts ----------------------------------------------------------------------------
@@ -264,7 +228,7 @@ json ppdJson(ppd_file_t* ppd) {
 json settingsJson(const MemoryPrintSettings& settings) {
     json out = json::object();
     for (const auto& [key, value] : settings.values()) {
-        out[key] = isPasswordSettingsKey(key) ? json(nullptr) : cli::scalarJson(value);
+        out[key] = apphost::isPasswordSettingsKey(key) ? json(nullptr) : cli::scalarJson(value);
     }
     return out;
 }
@@ -293,31 +257,6 @@ json nestedJson(const Value& value) {
     return cli::scalarJson(value);
 }
 
-// word as one shell word: as it is when it holds only characters no shell treats
-// specially, else in single quotes.
-std::string shellWord(const std::string& word) {
-    bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                         "0123456789_-.,:/=+@%") == std::string::npos;
-    if (plain) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
-    std::string line = "lp";
-    for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
-        const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
-        if (!marked || std::string_view(marked->choice) == option->defchoice) continue;
-        line += " -o " + shellWord(std::string(option->keyword) + "=" + marked->choice);
-    }
-    for (const auto& [key, value] : settings.values()) {
-        if (isPasswordSettingsKey(key)) continue;
-        line += " -o " + shellWord(key + "=" + value.stringValue());
-    }
-    return line;
-}
-
 }  // namespace
 
 // --- The run ----------------------------------------------------------------------------
@@ -326,18 +265,15 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
     std::vector<Change> changes = parseChanges(o.sets);
 
     auto bundle = cli::openBundle(o.bundle);
-    auto plugIn = std::dynamic_pointer_cast<VoskPDEPlugIn>(bundle->createPrincipalObject());
-    if (!plugIn) fail(shown(o.bundle), std::string("not a panel bundle (") + describe(bundle->load()) + ")");
-    plugIn->initWithBundle(bundle);
-
-    JobInput job = readJob(o.settings);
-    auto host = std::make_shared<MemoryHost>();
-    std::string ppdPath = o.ppd.empty() ? samplePrinter(bundle) : o.ppd;
-    if (!host->openPpdFile(ppdPath)) cli::openPpd(ppdPath);  // fails with the reason
-    markJobChoices(host->ppdFile(), o.settings, job.ppd);
-    for (const auto& [key, value] : job.settings) host->settings()->setValue(key, value, kPMUnlocked);
-    host->setChoiceMarking(true);
-    host->addHostControls();
+    std::shared_ptr<VoskPDEPlugIn> plugIn;
+    std::shared_ptr<MemoryHost> host;
+    try {
+        plugIn = apphost::loadPanelPlugIn(bundle);
+        apphost::Job job = readJob(o.settings);
+        host = apphost::createHost(o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd, job);
+    } catch (const apphost::SetupError& e) {
+        fail(e.what, e.why);
+    }
 
     auto presenter = std::make_shared<AnsweringPresenter>(o.answer);
     ui::Application::shared().setPresenter(presenter);
@@ -348,9 +284,11 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
     Value summary;
     {
         cli::OutputToSystemLog redirect(STDOUT_FILENO);
-        auto panels = plugIn->PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
-        if (panels && !panels->empty()) panel = panels->front();
-        if (!panel) fail(shown(o.bundle), "the bundle gives no panel");
+        try {
+            panel = apphost::createPanel(*plugIn, host, o.bundle);
+        } catch (const apphost::SetupError& e) {
+            fail(e.what, e.why);
+        }
 
         if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
         panel->willShow();
@@ -380,7 +318,7 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
                 {"settings", settingsJson(*host->settings())},
                 {"alerts", alertsJson(*presenter)},
                 {"conflicts", conflictsJson(panel->conflicts())},
-                {"lp", lpLine(host->ppdFile(), *host->settings())}};
+                {"lp", apphost::lpLine(host->ppdFile(), *host->settings())}};
     if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << out.dump(2) << "\n";

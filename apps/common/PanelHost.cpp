@@ -1,0 +1,168 @@
+#include "PanelHost.h"
+
+#include <cups/ppd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "PDE/VoskPDEByCocoa.h"
+#include "PDE/VoskPDEPlugIn.h"
+#include "Common/Util/FileHelpers.h"
+#include "platform/Bundle.h"
+#include "platform/MemoryHost.h"
+#include "options/PrintOptionConverter.h"
+#include "platform/Settings.h"
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace halden::apphost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How much of its start a cut text keeps.
+constexpr std::size_t kShownHead = 24;
+
+std::string findDefaultBundle() {
+    std::string configured = Settings::getString("bundle.path");
+    if (!configured.empty()) return configured;
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    fs::path installed = (program.parent_path() / HALDEN_INSTALLED_BUNDLE).lexically_normal();
+    if (ec) return installed.string();
+    for (const fs::path& candidate : {installed, (program.parent_path() / HALDEN_BUILT_BUNDLE).lexically_normal()}) {
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    return installed.string();
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& why) { throw SetupError{what, why}; }
+
+// word as one shell word: as it is when it holds only characters no shell treats
+// specially, else in single quotes.
+std::string shellWord(const std::string& word) {
+    bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                         "0123456789_-.,:/=+@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string shown(const std::string& text, std::size_t limit) {
+    std::string out = text;
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    limit = std::max(limit, kShownHead + 16);
+    if (out.size() <= limit) return out;
+    std::size_t tail = limit - kShownHead - 3;
+    std::size_t from = out.size() - tail;
+    // Cut at character boundaries: never inside a UTF-8 sequence.
+    std::size_t head = kShownHead;
+    while (head > 0 && (static_cast<unsigned char>(out[head]) & 0xC0) == 0x80) --head;
+    while (from < out.size() && (static_cast<unsigned char>(out[from]) & 0xC0) == 0x80) ++from;
+    return out.substr(0, head) + "..." + out.substr(from);
+}
+
+const std::string& defaultBundlePath() {
+    static const std::string path = findDefaultBundle();
+    return path;
+}
+
+void requireFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) fail(shown(path), "no such file");
+    if (fs::is_directory(path, ec)) fail(shown(path), "a folder, not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(shown(path), std::strerror(errno));
+}
+
+void throwNotPpd(const std::string& path) {
+    int line = 0;
+    ppd_status_t status = ppdLastError(&line);
+    std::string reason = status == PPD_OK ? "unreadable" : ppdErrorString(status);
+    if (status != PPD_OK && line > 0) reason += " on line " + std::to_string(line);
+    fail(shown(path), "not a PPD file (" + reason + ")");
+}
+
+std::shared_ptr<Bundle> openBundle(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) fail(shown(path), "no such bundle");
+    auto bundle = Bundle::open(path);
+    if (!bundle || bundle->infoDictionary().empty()) fail(shown(path), "not a bundle (no Contents/Info.plist)");
+    return bundle;
+}
+
+std::shared_ptr<VoskPDEPlugIn> loadPanelPlugIn(const std::shared_ptr<Bundle>& bundle) {
+    auto plugIn = std::dynamic_pointer_cast<VoskPDEPlugIn>(bundle->createPrincipalObject());
+    if (!plugIn) fail(shown(bundle->path()), std::string("not a panel bundle (") + describe(bundle->load()) + ")");
+    plugIn->initWithBundle(bundle);
+    return plugIn;
+}
+
+std::string samplePrinter(const std::shared_ptr<Bundle>& bundle) {
+    const std::string* name = bundle->objectForInfoDictionaryKey("CFBundleName").string();
+    Dict information = DictionaryNamed("miscellaneous", bundle).value_or(Dict());
+    const std::string* ppd = name ? information.get(*name)["ppdFileName"].string() : nullptr;
+    auto path = ppd ? bundle->pathForResource(*ppd, "") : std::nullopt;
+    if (!path) fail(shown(bundle->path()), "the bundle names no sample printer (give --ppd)");
+    return *path;
+}
+
+std::shared_ptr<MemoryHost> createHost(const std::string& ppdPath, const Job& job) {
+    auto host = std::make_shared<MemoryHost>();
+    if (!host->openPpdFile(ppdPath)) {
+        requireFile(ppdPath);
+        throwNotPpd(ppdPath);
+    }
+    // The job's PPD choices marked as the print dialog had them.
+    ppd_file_t* ppd = host->ppdFile();
+    for (const auto& [key, choice] : job.ppdChoices) {
+        ppd_option_t* option = ppdFindOption(ppd, key.c_str());
+        if (!option) fail(shown(job.source), "the PPD has no option \"" + shown(key) + "\"");
+        if (!ppdFindChoice(option, choice.c_str())) {
+            fail(shown(job.source), "\"" + shown(choice) + "\" is no choice of " + shown(key));
+        }
+        ppdMarkOption(ppd, key.c_str(), choice.c_str());
+    }
+    for (const auto& [key, value] : job.settings) host->settings()->setValue(key, value, kPMUnlocked);
+    host->setChoiceMarking(true);
+    host->addHostControls();
+    return host;
+}
+
+std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<MemoryHost>& host,
+                                            const std::string& bundlePath) {
+    auto panels = plugIn.PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
+    if (!panels || panels->empty() || !panels->front()) fail(shown(bundlePath), "the bundle gives no panel");
+    return panels->front();
+}
+
+bool isPasswordSettingsKey(const std::string& key) {
+    for (const char* password : PrintOptionConverter::kPasswordKeys) {
+        if (key == VoskPDEByCocoa::customSettingsKey(password)) return true;
+    }
+    return false;
+}
+
+std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
+    std::string line = "lp";
+    for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
+        const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
+        if (!marked || std::string_view(marked->choice) == option->defchoice) continue;
+        line += " -o " + shellWord(std::string(option->keyword) + "=" + marked->choice);
+    }
+    for (const auto& [key, value] : settings.values()) {
+        if (isPasswordSettingsKey(key)) continue;
+        line += " -o " + shellWord(key + "=" + value.stringValue());
+    }
+    return line;
+}
+
+}  // namespace halden::apphost
