@@ -1,0 +1,59 @@
+// PrintWindow: the print dialog around the panel, as a window of the widget layer: the
+// printer's name on top, the panel's main pane (sized by its window description) in the
+// middle, Cancel and Print at the bottom. Print saves the panel into the job and shows
+// the job's settings (there is no print system behind this host); Cancel leaves the job
+// as it was. Either ends the dialog through finished(printed).
+//
+// The window's own texts follow the user's language (English or Japanese).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/Control.h"
+
+namespace halden {
+class MemoryHost;
+class VoskPDEByCocoa;
+namespace ui {
+class Button;
+class Window;
+}
+}  // namespace halden
+
+namespace halden::gui {
+
+class PrintWindow : public ui::ActionTarget, public std::enable_shared_from_this<PrintWindow> {
+public:
+    // The window for panel (shown and restored by the caller) on host, naming printer.
+    static std::shared_ptr<PrintWindow> create(std::shared_ptr<VoskPDEByCocoa> panel, std::shared_ptr<MemoryHost> host,
+                                               const std::string& printer);
+
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+    const std::shared_ptr<ui::Button>& printButton() const { return print_; }
+    const std::shared_ptr<ui::Button>& cancelButton() const { return cancel_; }
+    // Called once the dialog ends: true after Print, false after Cancel.
+    void setFinished(std::function<void(bool printed)> finished) { finished_ = std::move(finished); }
+    // The job as the lp command line, once Print has saved it ("" before).
+    const std::string& printedJob() const { return printedJob_; }
+
+    // The button actions.
+    void print();
+    void cancel();
+
+private:
+    PrintWindow(std::shared_ptr<VoskPDEByCocoa> panel, std::shared_ptr<MemoryHost> host);
+    void build(const std::string& printer);
+    void finish(bool printed);
+
+    std::shared_ptr<VoskPDEByCocoa> panel_;
+    std::shared_ptr<MemoryHost> host_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::Button> print_;
+    std::shared_ptr<ui::Button> cancel_;
+    std::function<void(bool)> finished_;
+    std::string printedJob_;
+};
+
+}  // namespace halden::gui

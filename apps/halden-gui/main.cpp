@@ -1,0 +1,174 @@
+// halden-gui [--ppd FILE | --printer QUEUE] [--bundle DIR] [--show detailed|tray|favorites|jobname]
+//            [--screenshot OUT.png] [--verbose]
+//
+// The desktop front end: a print window hosting the panel's main pane, on a host holding
+// the PPD FILE (default: the bundle's sample printer), rendered with Qt. The main pane's
+// buttons open Detailed Settings and the tray dialogs; --show opens one of them at start.
+// Print stores the settings in the job and prints it on stdout as
+//   {"printed": true, "lp": "lp -o ... (the job as options of lp)"}
+// Cancel prints {"printed": false}.
+//
+// --screenshot renders offscreen (QT_QPA_PLATFORM=offscreen unless the environment names a
+// platform), writes a PNG of the print window, or of the dialog --show opened, and ends.
+//
+// Exit 1 for a bundle or PPD that cannot be used, a picture that cannot be written, or a
+// part of the panel this build does not have yet (--printer needs the CUPS host, --show
+// favorites and jobname the favourite and job-name dialogs); exit 2 for a malformed
+// argument. Messages are one line "halden-gui: WHAT: WHY" on stderr; the system log's lines
+// reach stderr only with --verbose.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <QTimer>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "PDE/VoskPDEByCocoa.h"
+#include "PanelHost.h"
+#include "PrintWindow.h"
+#include "platform/MemoryHost.h"
+#include "platform/SystemLog.h"
+#include "qt/QtPresenter.h"
+#include "qt/WindowWidget.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Window.h"
+
+namespace {
+
+using namespace halden;
+
+[[noreturn]] void fail(const std::string& what, const std::string& why, int code = 1) {
+    std::fprintf(stderr, "halden-gui: %s: %s\n", what.c_str(), why.c_str());
+    std::exit(code);
+}
+
+struct Options {
+    std::string ppd;
+    std::string printer;
+    std::string bundle;
+    std::string show;
+    std::string screenshot;
+};
+
+// The printer's name as the PPD gives it.
+std::string printerName(const MemoryHost& host, const std::string& ppdPath) {
+    const ppd_file_t* ppd = const_cast<MemoryHost&>(host).ppdFile();
+    if (ppd && ppd->nickname) return ppd->nickname;
+    if (ppd && ppd->modelname) return ppd->modelname;
+    return ppdPath;
+}
+
+// The main pane's button that opens the dialog --show names.
+std::shared_ptr<ui::Button> buttonToShow(const VoskPDEByCocoa& panel, const std::string& show) {
+    if (show == "detailed") return panel.showDetailedSettingsButton();
+    if (show == "tray") return panel.automaticPaperTraySelectionButton();
+    return nullptr;
+}
+
+void writePicture(QWidget& widget, const std::string& path) {
+    if (!widget.grab().save(QString::fromStdString(path), "PNG")) {
+        fail(apphost::shown(path), "the picture cannot be written");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    o.bundle = apphost::defaultBundlePath();
+    CLI::App cli{"Halden Controller: the print dialog with the panel, on the desktop"};
+    auto* ppd = cli.add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
+    cli.add_option("--printer", o.printer, "a CUPS queue whose PPD and jobs to use")->excludes(ppd);
+    cli.add_option("--bundle", o.bundle, "the panel bundle (default: " + o.bundle + ")");
+    cli.add_option("--show", o.show, "open this dialog at start")
+        ->check(CLI::IsMember({"detailed", "tray", "favorites", "jobname"}));
+    cli.add_option("--screenshot", o.screenshot, "render offscreen, write a PNG of the window shown and end");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also write system-log diagnostics to stderr");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        fail("usage", e.what(), 2);
+    }
+    if (!o.printer.empty()) fail("--printer", "needs the CUPS host, which this build does not have (give --ppd)");
+    if (o.show == "favorites") fail("--show favorites", "needs the favourite dialogs, which this build does not have");
+    if (o.show == "jobname") fail("--show jobname", "needs the job name dialog, which this build does not have");
+
+    SystemLog::enableSyslog("halden-gui");
+    if (!verbose) SystemLog::setSink([](std::string_view) {});
+    // Qt's own diagnostics are the system log's too.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        SystemLog::log(message.toStdString() + "\n");
+    });
+    if (!o.screenshot.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+
+    std::shared_ptr<MemoryHost> host;
+    std::shared_ptr<VoskPDEByCocoa> panel;
+    std::string ppdPath;
+    try {
+        auto bundle = apphost::openBundle(o.bundle);
+        auto plugIn = apphost::loadPanelPlugIn(bundle);
+        ppdPath = o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd;
+        host = apphost::createHost(ppdPath);
+        panel = apphost::createPanel(*plugIn, host, o.bundle);
+    } catch (const apphost::SetupError& e) {
+        fail(e.what, e.why);
+    }
+
+    auto presenter = std::make_shared<qt::QtPresenter>();
+    ui::Application::shared().setPresenter(presenter);
+    if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
+    panel->willShow();
+
+    auto printWindow = gui::PrintWindow::create(panel, host, printerName(*host, ppdPath));
+    printWindow->setFinished([&](bool printed) {
+        nlohmann::ordered_json out = {{"printed", printed}};
+        if (printed) out["lp"] = printWindow->printedJob();
+        std::cout << out.dump(2) << std::endl;
+        QCoreApplication::exit(0);
+    });
+    qt::WindowWidget* widget = presenter->widgetFor(printWindow->window());
+    printWindow->window()->makeKeyAndOrderFront();
+    presenter->syncAll();
+
+    auto opener = buttonToShow(*panel, o.show);
+    if (!o.show.empty() && (!opener || !opener->isEnabled() || opener->isHidden())) {
+        fail("--show " + o.show, "the main pane offers no such dialog for this printer");
+    }
+    if (!o.screenshot.empty() && !opener) {
+        QTimer::singleShot(0, [&] {
+            writePicture(*widget, o.screenshot);
+            QCoreApplication::exit(0);
+        });
+    } else if (!o.screenshot.empty()) {
+        // The dialog is pictured once it is on screen, then closed as a person would.
+        presenter->whenNextDialogShows([&](QDialog& dialog) {
+            writePicture(dialog, o.screenshot);
+            dialog.close();
+        });
+    }
+    if (opener) {
+        QTimer::singleShot(0, [&] {
+            if (auto* button = qobject_cast<QAbstractButton*>(widget->widgetFor(opener.get()))) button->click();
+            if (!o.screenshot.empty()) QCoreApplication::exit(0);
+        });
+    }
+    int code = app.exec();
+    // The presenter's widgets go before the application does.
+    ui::Application::shared().setPresenter(nullptr);
+    return code;
+}
