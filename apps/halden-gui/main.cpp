@@ -3,7 +3,8 @@
 //
 // The desktop front end: a print window hosting the panel's main pane, on a host holding
 // the PPD FILE (default: the bundle's sample printer), rendered with Qt. The main pane's
-// buttons open Detailed Settings and the tray dialogs; --show opens one of them at start.
+// buttons open Detailed Settings and the tray dialogs; --show opens one of them, or the
+// favourites or job name dialog, at start.
 // Print stores the settings in the job and prints it on stdout as
 //   {"printed": true, "lp": "lp -o ... (the job as options of lp)"}
 // Cancel prints {"printed": false}.
@@ -12,8 +13,7 @@
 // platform), writes a PNG of the print window, or of the dialog --show opened, and ends.
 //
 // Exit 1 for a bundle or PPD that cannot be used, a picture that cannot be written, or a
-// part of the panel this build does not have yet (--printer needs the CUPS host, --show
-// favorites and jobname the favourite and job-name dialogs); exit 2 for a malformed
+// part of the panel this build does not have yet (--printer needs the CUPS host); exit 2 for a malformed
 // argument. Messages are one line "halden-gui: WHAT: WHY" on stderr; the system log's lines
 // reach stderr only with --verbose.
 #include <QAbstractButton>
@@ -33,6 +33,8 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanelHost.h"
 #include "PrintWindow.h"
+#include "favorites/FavoriteWindowController.h"
+#include "favorites/JobNameWinController.h"
 #include "platform/MemoryHost.h"
 #include "platform/SystemLog.h"
 #include "qt/QtPresenter.h"
@@ -66,11 +68,26 @@ std::string printerName(const MemoryHost& host, const std::string& ppdPath) {
     return ppdPath;
 }
 
-// The main pane's button that opens the dialog --show names.
+// The main pane's button that opens the dialog --show names (null for the dialogs the
+// main pane does not open yet).
 std::shared_ptr<ui::Button> buttonToShow(const VoskPDEByCocoa& panel, const std::string& show) {
     if (show == "detailed") return panel.showDetailedSettingsButton();
     if (show == "tray") return panel.automaticPaperTraySelectionButton();
     return nullptr;
+}
+
+// Opens the favourites or job name dialog on the panel's current settings, as the
+// panel's own buttons will once they open them.
+void runDialog(VoskPDEByCocoa& panel, const std::string& show) {
+    if (show == "favorites") {
+        const std::string& profile = panel.selectedProfilePath();
+        ShowFavoriteModalDialog(profile.empty() ? std::nullopt : std::optional<std::string>(profile), panel.printOption());
+        return;
+    }
+    std::string choice = panel.specificJobNameValue();
+    std::string escaped;
+    std::string name = panel.jobNameValue();
+    ShowJobNameModalDialog(choice, &escaped, name);
 }
 
 void writePicture(QWidget& widget, const std::string& path) {
@@ -101,8 +118,6 @@ int main(int argc, char** argv) {
         fail("usage", e.what(), 2);
     }
     if (!o.printer.empty()) fail("--printer", "needs the CUPS host, which this build does not have (give --ppd)");
-    if (o.show == "favorites") fail("--show favorites", "needs the favourite dialogs, which this build does not have");
-    if (o.show == "jobname") fail("--show jobname", "needs the job name dialog, which this build does not have");
 
     SystemLog::enableSyslog("halden-gui");
     if (!verbose) SystemLog::setSink([](std::string_view) {});
@@ -146,10 +161,11 @@ int main(int argc, char** argv) {
     presenter->syncAll();
 
     auto opener = buttonToShow(*panel, o.show);
-    if (!o.show.empty() && (!opener || !opener->isEnabled() || opener->isHidden())) {
+    bool byButton = o.show == "detailed" || o.show == "tray";
+    if (byButton && (!opener || !opener->isEnabled() || opener->isHidden())) {
         fail("--show " + o.show, "the main pane offers no such dialog for this printer");
     }
-    if (!o.screenshot.empty() && !opener) {
+    if (!o.screenshot.empty() && o.show.empty()) {
         QTimer::singleShot(0, [&] {
             writePicture(*widget, o.screenshot);
             QCoreApplication::exit(0);
@@ -161,9 +177,14 @@ int main(int argc, char** argv) {
             dialog.close();
         });
     }
-    if (opener) {
+    if (!o.show.empty()) {
         QTimer::singleShot(0, [&] {
-            if (auto* button = qobject_cast<QAbstractButton*>(widget->widgetFor(opener.get()))) button->click();
+            auto* button = opener ? qobject_cast<QAbstractButton*>(widget->widgetFor(opener.get())) : nullptr;
+            if (button) {
+                button->click();
+            } else {
+                runDialog(*panel, o.show);
+            }
             if (!o.screenshot.empty()) QCoreApplication::exit(0);
         });
     }

@@ -344,8 +344,8 @@ protected:
                 widget->setChecked(cell->state() == ui::kOnState);
                 widget->setEnabled(cell->isEnabled());
                 widget->setFont(fontFor(cell->font(), cell->controlSize()));
-                Size size = matrix.cellSize();
-                Size spacing = matrix.intercellSpacing();
+                ui::Size size = matrix.cellSize();
+                ui::Size spacing = matrix.intercellSpacing();
                 widget->setGeometry(static_cast<int>(c * (size.width + spacing.width)),
                                     static_cast<int>(r * (size.height + spacing.height)),
                                     static_cast<int>(size.width), static_cast<int>(size.height));
@@ -354,8 +354,6 @@ protected:
     }
 
 private:
-    using Size = ui::Size;
-
     void rebuild(ui::Matrix& matrix) {
         for (auto* cell : cells_) cell->deleteLater();
         cells_.clear();
@@ -389,7 +387,7 @@ public:
     static QWidget* makeWidget(const ui::TextField& field, QWidget* parent) {
         if (!field.isEditable()) return new QLabel(parent);
         auto* edit = new QLineEdit(parent);
-        if (field.className() == "SecureTextField" || dynamic_cast<const ui::SecureTextField*>(&field)) {
+        if (dynamic_cast<const ui::SecureTextField*>(&field)) {
             edit->setEchoMode(QLineEdit::Password);
         }
         return edit;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include "PanelHost.h"
 #include "PrintWindow.h"
 #include "controls/TeskUI.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
 #include "platform/MemoryHost.h"
@@ -264,6 +266,44 @@ TEST_F(FrontEnd, PrintSavesTheJobAndShowsItsSettings) {
     EXPECT_NE(informative.find("DuplexMode=DuplexTumble"), std::string::npos) << informative;
     EXPECT_EQ(informative, print->printedJob());
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FrontEnd, SaveFavoriteTakesTheTypedNameThroughItsChecks) {
+    auto controller = SaveFavoriteWindowController::sharedInstance();
+    ASSERT_TRUE(controller->window());
+    const std::string tooLong(40, 'n');
+    std::string shownAfterTyping;
+    std::string alertText;
+    presenter->whenNextDialogShows([&](QDialog& dialog) {
+        auto* name = shown<QLineEdit>(controller->nameField(), &dialog);
+        ASSERT_TRUE(name);
+        // Typing goes through the field's byte limit: a name too long is refused, and the
+        // line edit shows the name the field kept.
+        name->setText(QString::fromStdString(tooLong));
+        emit name->textEdited(name->text());
+        shownAfterTyping = name->text().toStdString();
+        // An empty name is refused in an alert on the dialog, which stays open.
+        name->setText("");
+        emit name->textEdited("");
+        presenter->whenNextDialogShows([&, name](QDialog& alert) {
+            auto* box = qobject_cast<QMessageBox*>(&alert);
+            ASSERT_TRUE(box);
+            alertText = box->text().toStdString();
+            box->buttons().front()->click();
+            // Then a good name, and Save again.
+            name->setText("Draft");
+            emit name->textEdited("Draft");
+            click(shown<QAbstractButton>(controller->window()->buttonWithKeyEquivalent("\r"), &dialog));
+        });
+        click(shown<QAbstractButton>(controller->window()->buttonWithKeyEquivalent("\r"), &dialog));
+    });
+    std::string name = "Old";
+    std::string comment;
+    EXPECT_TRUE(ShowSaveFavoriteModalDialog(name, comment));
+    EXPECT_EQ(shownAfterTyping, "Old");
+    EXPECT_FALSE(alertText.empty());
+    EXPECT_EQ(name, "Draft");
+    EXPECT_EQ(controller->name(), "Draft");
 }
 
 }  // namespace
