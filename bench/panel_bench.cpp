@@ -102,11 +102,7 @@ BENCHMARK(panel_cycle_raw)->Name("panel_cycle/raw")->Unit(benchmark::kMillisecon
 
 void save_mark_ours(benchmark::State& state) {
     PanelFixture f;
-    for (auto _ : state) {
-        for (const auto& [key, value] : f.options) {
-            f.panel->_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(nullptr, nullptr, key, value);
-        }
-    }
+    for (auto _ : state) f.panel->storeOptions(nullptr, nullptr, f.options);
     state.counters["options"] = double(f.options.size());
 }
 BENCHMARK(save_mark_ours)->Name("save_mark/ours")->Unit(benchmark::kMicrosecond);

@@ -175,7 +175,7 @@ OSStatus VoskPDEByCocoa::_customTicketGetStringKeyValue(PMTicket* ticket, const 
 }
 
 OSStatus VoskPDEByCocoa::_customTicketSetStringKeyValue(PMTicket* ticket, const std::string& key,
-                                                        const std::optional<std::string>& value) {
+                                                        std::optional<std::string_view> value) {
     if (key.empty()) return paramErr;
     std::optional<std::string> escaped;
     if (value) escaped = encodeCustomValue(*value);
@@ -231,7 +231,10 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
                                                                                    const std::string& mainKeyword,
                                                                                    const Value& optionKeyword) {
     if (mainKeyword.empty()) return;
-    const std::optional<std::string> choice = optionKeywordText(optionKeyword);
+    // Text is taken as it is; booleans and numbers are converted.
+    std::optional<std::string> converted;
+    const std::string* choice = optionKeyword.string();
+    if (!choice && (converted = optionKeywordText(optionKeyword))) choice = &*converted;
 
     // A choice of the plug-in's PPD is a PPD choice; a custom key left for the keyword from
     // an earlier save would shadow it on the next restore, so it goes.
@@ -245,7 +248,8 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
 
     // Anything else lives under the custom key, and the PPD option stays on a valid choice:
     // its default when the PPD knows the keyword.
-    _customTicketSetStringKeyValue(ticket, mainKeyword, choice);
+    _customTicketSetStringKeyValue(ticket, mainKeyword,
+                                   choice ? std::optional<std::string_view>(*choice) : std::nullopt);
     if (optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, std::nullopt)) {
         if (!_defaultPrintOption) return;
         if (auto fallback = optionKeywordText((*_defaultPrintOption)[mainKeyword]))
@@ -263,7 +267,12 @@ void VoskPDEByCocoa::_willChangePPDOptionKeyValuePpdChoicePpdDictionary(const st
         ppdDictionary->set(mainKeyword, optionKeyword);
         return;
     }
-    if (_useConstraintHandling) _pdePluginCallbackObject->willChangePPDOptionKeyValuePpdChoice(mainKeyword, optionKeyword);
+    if (!_useConstraintHandling) return;
+    if (pendingChoices_) {
+        pendingChoices_->emplace_back(mainKeyword, optionKeyword);
+        return;
+    }
+    _pdePluginCallbackObject->willChangePPDOptionKeyValuePpdChoice(mainKeyword, optionKeyword);
 }
 
 std::shared_ptr<PpdFileExt> VoskPDEByCocoa::_ppd() {
@@ -306,7 +315,7 @@ const StringEscapeConverter& VoskPDEByCocoa::customValueConverter() {
     return converter;
 }
 
-std::string VoskPDEByCocoa::encodeCustomValue(const std::string& value) { return customValueConverter().escape(value); }
+std::string VoskPDEByCocoa::encodeCustomValue(std::string_view value) { return customValueConverter().escape(value); }
 
 std::string VoskPDEByCocoa::decodeCustomValue(const std::string& stored) {
     return customValueConverter().unEscape(stored);

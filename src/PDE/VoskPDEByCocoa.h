@@ -240,7 +240,7 @@ public:
     // answers the stored text as it is, to be decoded once with decodeCustomValue().
     OSStatus _customTicketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value);
     OSStatus _customTicketSetStringKeyValue(PMTicket* ticket, const std::string& key,
-                                            const std::optional<std::string>& value);
+                                            std::optional<std::string_view> value);
 
     // Full-key access. With constraint handling the job's print settings are used (the
     // ticket is not consulted; no settings object: paramErr; writing no value removes the
@@ -263,8 +263,14 @@ public:
     void _setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(PMTicket* ticket, Dict* ppdDictionary,
                                                                        const std::string& mainKeyword,
                                                                        const Value& optionKeyword);
+    // The save's storing step: every option of options with a value, through
+    // _setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword (in a fast save, not
+    // those unchanged since the snapshot). The PPD choices reach the host together at the
+    // end (also when a store throws), in the order they were made.
+    void storeOptions(PMTicket* ticket, Dict* ppdDictionary, const Dict& options);
     // With a dictionary, sets the entry in it; otherwise, with constraint handling, hands
-    // the choice to the host; otherwise does nothing.
+    // the choice to the host (or, inside storeOptions, keeps it for the host); otherwise
+    // does nothing.
     void _willChangePPDOptionKeyValuePpdChoicePpdDictionary(const std::string& mainKeyword,
                                                             const std::string& optionKeyword, Dict* ppdDictionary);
 
@@ -292,7 +298,7 @@ public:
     // The escaping of custom settings values ("%" -> "%x25", "'" -> "%x27", "," -> "%x2C")
     // and its exact inverse, one left-to-right pass each.
     static const StringEscapeConverter& customValueConverter();
-    static std::string encodeCustomValue(const std::string& value);
+    static std::string encodeCustomValue(std::string_view value);
     static std::string decodeCustomValue(const std::string& stored);
     // The host part of a device URI, with the "v1." form of an IPv6 address with zone
     // turned into the usual address%zone form; "" when the URI has no host part.
@@ -344,9 +350,10 @@ protected:
     struct Progress {
         std::string step;
         std::string key;
-        void at(std::string s, std::string k = {}) {
-            step = std::move(s);
-            key = std::move(k);
+        // Assigned in place: the save marks every option it stores.
+        void at(std::string_view s, std::string_view k = {}) {
+            step.assign(s);
+            key.assign(k);
         }
     };
     // The save body shared by the full and the fast save.
@@ -429,6 +436,8 @@ protected:
     // The controls of the main pane and the tray dialogs registered with the shared
     // engine, taken out of it when the panel goes.
     std::vector<TeskUI::Ptr> registeredControls_;
+    // Inside storeOptions: the PPD choices kept for the host.
+    PdeHost::PpdChoices* pendingChoices_ = nullptr;
     // The device lists read so far, and the PPD they were read from.
     std::map<std::string, Value, std::less<>> deviceLists_;
     const ppd_file_t* deviceListsPpd_ = nullptr;

@@ -191,15 +191,7 @@ OSStatus VoskPDEByCocoa::_gatherPrintOptionFromUiPpdDictionary(PMTicket* ticket,
 
     progress_.at("canonical form");
     PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(printOption, true);
-    for (const auto& [key, value] : printOption) {
-        if (value.isNone()) continue;
-        progress_.at("storing options", key);
-        if (fastSave_ && _printOption_old) {
-            if (const Value* old = _printOption_old->find(key); old && isSameValueForFastSave(*old, value)) continue;
-        }
-        _setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(ticket, ppdDictionary, key,
-                                                                      _stringFromBooleanIfNeed(value));
-    }
+    storeOptions(ticket, ppdDictionary, printOption);
     progress_.at("internal form");
     PrintOptionConverter::convertToInternalPpdKeyword(printOption);
 
@@ -225,6 +217,32 @@ OSStatus VoskPDEByCocoa::_gatherPrintOptionFromUiPpdDictionary(PMTicket* ticket,
     const auto ppd = _ppd();
     conflicts_ = ppd ? ppd->markedConflicts() : std::vector<PpdConflict>();
     return noErr;
+}
+
+void VoskPDEByCocoa::storeOptions(PMTicket* ticket, Dict* ppdDictionary, const Dict& options) {
+    PdeHost::PpdChoices choices;
+    pendingChoices_ = &choices;
+    // The host marks the whole save at once, so libcups checks the constraints once.
+    auto handOver = [&] {
+        pendingChoices_ = nullptr;
+        if (!choices.empty()) _pdePluginCallbackObject->willChangePPDOptionKeyValuesPpdChoices(choices);
+    };
+    try {
+        for (const auto& [key, value] : options) {
+            if (value.isNone()) continue;
+            progress_.at("storing options", key);
+            if (fastSave_ && _printOption_old) {
+                if (const Value* old = _printOption_old->find(key); old && isSameValueForFastSave(*old, value))
+                    continue;
+            }
+            // The store reads booleans as _stringFromBooleanIfNeed gives them.
+            _setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeyword(ticket, ppdDictionary, key, value);
+        }
+    } catch (...) {
+        handOver();
+        throw;
+    }
+    handOver();
 }
 
 void VoskPDEByCocoa::_updatePaneFromModel() {

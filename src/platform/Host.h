@@ -24,6 +24,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Value.h"
 
@@ -126,6 +128,14 @@ public:
                                                       const std::string& optionKeyword) {
         (void)mainKeyword;
         (void)optionKeyword;
+    }
+    // Main keyword and option keyword of PPD choices, in the order they are made.
+    using PpdChoices = std::vector<std::pair<std::string, std::string>>;
+    // The choices of one save, as that many willChangePPDOptionKeyValuePpdChoice calls in
+    // order would make them; a host may check the PPD's constraints once for all of them.
+    virtual void willChangePPDOptionKeyValuesPpdChoices(const PpdChoices& choices) {
+        for (const auto& [mainKeyword, optionKeyword] : choices)
+            willChangePPDOptionKeyValuePpdChoice(mainKeyword, optionKeyword);
     }
 
     // The host dialog's copies field and collate check box; null where the host has none.

@@ -100,6 +100,8 @@ public:
     // it in ppdChoices(). Otherwise ignored.
     void willChangePPDOptionKeyValuePpdChoice(const std::string& mainKeyword,
                                               const std::string& optionKeyword) override;
+    // The same for every choice, with one conflict check of the PPD at the end.
+    void willChangePPDOptionKeyValuesPpdChoices(const PpdChoices& choices) override;
     HostCopiesField* copiesField() override { return copiesField_.get(); }
     HostCollateCheckBox* collateCheckBox() override { return collateCheckBox_.get(); }
 

@@ -176,3 +176,77 @@ TEST(MemoryHost, ChoiceMarkingMarksThePpdOnlyWhenOffered) {
     EXPECT_EQ(marked(), "Gray");
     EXPECT_EQ(host.ppdChoices(), (Dict{{"ColorMode", "Gray"}}));
 }
+
+namespace {
+
+// Options whose marking depends on order (PageSize and PageRegion follow each other), a
+// keyword libcups maps when it comes through cupsMarkOptions (Resolution), and a
+// constraint between two of them.
+constexpr const char* kMarkingPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "MARKING.PPD"
+*Manufacturer: "Test"
+*Product: "(Marking)"
+*ModelName: "Marking"
+*ShortNickName: "Marking"
+*NickName: "Marking"
+*PSVersion: "(3010) 0"
+*OpenUI *PageSize/Page Size: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*PageSize A3/A3: ""
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Page Region: PickOne
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*PageRegion A3/A3: ""
+*CloseUI: *PageRegion
+*OpenUI *Resolution/Resolution: PickOne
+*DefaultResolution: 300dpi
+*Resolution 300dpi/300 dpi: ""
+*Resolution 600dpi/600 dpi: ""
+*CloseUI: *Resolution
+*OpenUI *JCLResolution/JCL Resolution: PickOne
+*DefaultJCLResolution: 300dpi
+*JCLResolution 300dpi/300 dpi: ""
+*JCLResolution 600dpi/600 dpi: ""
+*CloseUI: *JCLResolution
+*OpenUI *ColorMode/Color Mode: PickOne
+*DefaultColorMode: Color
+*ColorMode Color/Color: ""
+*ColorMode Gray/Grayscale: ""
+*CloseUI: *ColorMode
+*UIConstraints: *ColorMode Gray *PageSize A3
+*UIConstraints: *PageSize A3 *ColorMode Gray
+)PPD";
+
+}  // namespace
+
+TEST(MemoryHost, ChoicesOfASaveMarkAsOneByOne) {
+    test::ScratchDir folder("halden-host");
+    const std::string path = folder.write("marking.ppd", kMarkingPpd);
+    const PdeHost::PpdChoices choices = {{"PageRegion", "A3"}, {"Resolution", "600dpi"}, {"PageSize", "A4"},
+                                         {"ColorMode", "Gray"}, {"PageSize", "A3"}, {"NoSuchOption", "X"}};
+    auto marking = [](MemoryHost& host) {
+        std::string out;
+        for (const char* option : {"PageSize", "PageRegion", "Resolution", "JCLResolution", "ColorMode"}) {
+            const ppd_choice_t* choice = ppdFindMarkedChoice(host.ppdFile(), option);
+            out += std::string(option) + "=" + (choice ? choice->choice : "-") + " ";
+        }
+        ppd_option_t* colorMode = ppdFindOption(host.ppdFile(), "ColorMode");
+        return out + "conflicted=" + std::to_string(colorMode->conflicted);
+    };
+    MemoryHost oneByOne, together;
+    for (MemoryHost* host : {&oneByOne, &together}) {
+        ASSERT_TRUE(host->openPpdFile(path));
+        host->setChoiceMarking(true);
+    }
+    for (const auto& [option, choice] : choices) oneByOne.willChangePPDOptionKeyValuePpdChoice(option, choice);
+    together.willChangePPDOptionKeyValuesPpdChoices(choices);
+    EXPECT_EQ(marking(together), marking(oneByOne));
+    EXPECT_EQ(marking(together), "PageSize=A3 PageRegion=- Resolution=600dpi JCLResolution=300dpi ColorMode=Gray conflicted=1");
+    EXPECT_EQ(together.ppdChoices(), oneByOne.ppdChoices());
+}
