@@ -130,7 +130,7 @@ void FavoriteWindowController::windowDidLoad() {
             cell->setLeaf(true);
             column->setDataCell(cell);
         }
-        auto self = std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+        auto self = weakSelf().lock();
         _favoriteListView->setDataSource(self);
         _favoriteListView->setDelegate(self);
     }
@@ -195,11 +195,14 @@ void FavoriteWindowController::showSheetProfilePathDidEndSelector(
     if (!window() || !_favoriteListView || !parent) return;
     prepare(profilePath, std::nullopt);
     _didEndSelector = std::move(didEnd);
-    std::weak_ptr<FavoriteWindowController> weak =
-        std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+    auto weak = weakSelf();
     beginSheetOn(parent, [weak](long code) {
         if (auto self = weak.lock()) self->finish(code);
     });
+}
+
+std::weak_ptr<FavoriteWindowController> FavoriteWindowController::weakSelf() {
+    return std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
 }
 
 // --- Rows and selection -------------------------------------------------------------------
@@ -320,8 +323,7 @@ void FavoriteWindowController::deleteFavorite(const std::shared_ptr<ui::Control>
     alert->setMessageText(fillName("fmtConfirmationOfDeleteFavorite", selectedItem()->name().value_or("")));
     alert->addButtonWithTitle(localized("OK"));
     alert->addButtonWithTitle(localized("Cancel"));
-    std::weak_ptr<FavoriteWindowController> weak =
-        std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+    auto weak = weakSelf();
     const long row = selectedRow();
     alert->beginSheetModalForWindow(window(), [weak, row](long code) {
         auto self = weak.lock();
@@ -353,8 +355,7 @@ void FavoriteWindowController::importFavorite(const std::shared_ptr<ui::Control>
     auto panel = ui::OpenPanel::openPanel();
     auto folders = AppPreference::sharedInstance().favoriteFolderPathArray(true);
     if (!folders.empty()) panel->setDirectory(folders.front());
-    std::weak_ptr<FavoriteWindowController> weak =
-        std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+    auto weak = weakSelf();
     panel->beginSheetModalForWindow(window(), [weak, panel](long code) {
         auto self = weak.lock();
         auto path = panel->url();
@@ -372,8 +373,7 @@ void FavoriteWindowController::exportToPath(const FavoriteItem& item, const std:
 }
 
 void FavoriteWindowController::alertOnceThePanelHasGone(const std::string& message, const std::string& informative) {
-    std::weak_ptr<FavoriteWindowController> weak =
-        std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+    auto weak = weakSelf();
     RunLoop::main().perform(
         [weak, message, informative] {
             if (auto self = weak.lock()) self->alertSheet(message, informative);
@@ -388,8 +388,7 @@ void FavoriteWindowController::exportFavorite(const std::shared_ptr<ui::Control>
     auto folders = AppPreference::sharedInstance().favoriteFolderPathArray(true);
     if (!folders.empty()) panel->setDirectory(folders.front());
     panel->setNameFieldStringValue(FavoriteFile::stringByAppendingExtension(item->name()).value_or(""));
-    std::weak_ptr<FavoriteWindowController> weak =
-        std::dynamic_pointer_cast<FavoriteWindowController>(shared_from_this());
+    auto weak = weakSelf();
     const FavoriteItem exported = *item;
     panel->beginSheetModalForWindow(window(), [weak, panel, exported](long code) {
         auto self = weak.lock();

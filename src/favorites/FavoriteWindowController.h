@@ -115,6 +115,8 @@ protected:
     void windowDidLoad() override;
 
 private:
+    // The controller as sheet and panel completions hold it.
+    std::weak_ptr<FavoriteWindowController> weakSelf();
     void prepare(const std::optional<std::string>& profilePath, const std::optional<Dict>& printOption);
     void buildItems();
     void sortItems();
