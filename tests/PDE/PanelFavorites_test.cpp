@@ -1,8 +1,8 @@
 // The favourites pop-up of the panel on the built sample bundle, with favourite files in a
 // temporary preference folder: choosing a favourite, the transient "Change Setting" entry
 // as options change and change back, the comparison's rules, the default entry, deleting,
-// the job's stored favourite applied by the restore, and a favourite whose choices the
-// printer's PPD lacks.
+// the job's stored favourite applied by the restore, a favourite whose choices the
+// printer's PPD lacks, saving through the Save Favorite dialog, and the job-name button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,8 @@
 #include "controls/TeskUI.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
+#include "favorites/JobNameWinController.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "favorites/PreferenceFixture.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -28,6 +30,8 @@
 #include "ui/Matrix.h"
 #include "ui/PopUpButton.h"
 #include "ui/Presenter.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
 
 using namespace halden;
 namespace fs = std::filesystem;
@@ -64,6 +68,8 @@ protected:
     }
     void TearDown() override {
         panel_.reset();
+        SaveFavoriteWindowController::releaseSharedInstance();
+        JobNameWinController::releaseSharedInstance();
         DetailedSettingsWinController::releaseSharedInstance();
         PanePlugInMgr::releaseSharedInstance();
         ui::Application::shared().setPresenter(previousPresenter_);
@@ -132,6 +138,21 @@ protected:
         return out;
     }
     bool deleteEnabled() const { return panel_->deleteFavoriteButton()->isEnabled(); }
+    // Presses the Save button and answers the Save Favorite dialog with name and comment;
+    // shown gets the name and comment the dialog opened with.
+    void saveAs(const std::string& name, const std::string& comment, std::string* shown = nullptr) {
+        presenter_->addModalRun({[=](ui::Window& w) {
+            if (shown) {
+                *shown = std::dynamic_pointer_cast<ui::TextField>(w.viewWithIdentifier("name"))->stringValue() + "|" +
+                         std::dynamic_pointer_cast<ui::TextField>(w.viewWithIdentifier("comment"))->stringValue();
+            }
+            EXPECT_TRUE(ui::ScriptedPresenter::setText(w, "name", name));
+            EXPECT_TRUE(ui::ScriptedPresenter::setText(w, "comment", comment));
+            EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "Save"));
+        }});
+        panel_->saveFavoriteButton()->sendAction();
+        EXPECT_EQ(presenter_->pendingModalRuns(), 0u);
+    }
 
     halden::test::ScratchDir scratch_{"panel-favorites"};
     fs::path root_ = scratch_.path();
@@ -289,6 +310,73 @@ TEST_F(PanelFavoritesTest, ChoicesThePrintersPpdLacksAreNamedAndLeftAsTheyWere) 
     ASSERT_TRUE(panel_->saveValuesAndReturnError());
     EXPECT_EQ(host_->ppdChoices()["ColorMode"], Value("Auto"));
     EXPECT_EQ(host_->ppdChoices()["OutputTray"], Value("D3finishertray"));
+}
+
+TEST_F(PanelFavoritesTest, SaveWritesTheSettingsUnderTheDialogsNameAndAFailedWriteIsTold) {
+    openAndShow();
+    choose("OutputTray", "D3finishertray");
+    std::string shown;
+    saveAs("Proof", "first", &shown);
+    EXPECT_EQ(shown, "|");  // the default entry: empty fields
+    const fs::path path = favoriteFolder() / "Proof.pfj";
+    const FavoriteFile saved(path.string());
+    ASSERT_TRUE(saved.options());
+    EXPECT_EQ(saved.comment(), "first");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_TRUE(deleteEnabled());
+    // The saved favourite holds the settings: applied later, it gives them back.
+    const Dict options = PrintOptionConverter::sharedInstance().toPpdKeywordFormat(*saved.options());
+    EXPECT_EQ(options["OutputTray"], Value("D3finishertray"));
+
+    // The dialog opens with the current favourite's name and comment.
+    saveAs("Proof", "second", &shown);
+    EXPECT_EQ(shown, "Proof|first");
+    EXPECT_EQ(FavoriteFile(path.string()).comment(), "second");
+
+    // A favourite that cannot be written is told, and nothing is listed for it.
+    fs::create_directories(favoriteFolder() / "Broken.pfj");
+    saveAs("Broken", "");
+    ASSERT_EQ(presenter_->alerts().size(), 1u);
+    EXPECT_EQ(presenter_->alerts()[0].messageText, "The favorite \"Broken\" could not be saved.");
+    EXPECT_FALSE(presenter_->alerts()[0].informativeText.empty());
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+}
+
+TEST_F(PanelFavoritesTest, TheJobNameButtonStoresTheDialogsThreeValues) {
+    openAndShow();
+    const std::string name = "Report \"Q1\" C:\\x";
+    presenter_->addModalRun({[&](ui::Window& w) {
+        auto matrix = std::dynamic_pointer_cast<ui::Matrix>(w.viewWithIdentifier("specificJobName"));
+        ASSERT_TRUE(matrix);
+        EXPECT_TRUE(matrix->clickCellAtRowColumn(1, 0));
+        EXPECT_TRUE(ui::ScriptedPresenter::setText(w, "jobName", name));
+        EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "OK"));
+    }});
+    panel_->jobNameButton()->sendAction();
+    EXPECT_EQ(panel_->specificJobNameValue(), "Input");
+    EXPECT_EQ(panel_->jobNameValue(), name);
+    EXPECT_EQ(panel_->escapedJobNameValue(), "Report \\\"Q1\\\" C:\\\\x");
+    EXPECT_EQ(panel_->jobNameLabel()->stringValue(), name);
+
+    // Opened again, the dialog shows the name as it was typed; OK keeps all three.
+    presenter_->addModalRun({[&](ui::Window& w) {
+        EXPECT_EQ(std::dynamic_pointer_cast<ui::TextField>(w.viewWithIdentifier("jobName"))->stringValue(), name);
+        EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "OK"));
+    }});
+    panel_->jobNameButton()->sendAction();
+    EXPECT_EQ(panel_->jobNameValue(), name);
+
+    // Cancel changes nothing.
+    presenter_->addModalRun({[](ui::Window& w) {
+        auto matrix = std::dynamic_pointer_cast<ui::Matrix>(w.viewWithIdentifier("specificJobName"));
+        EXPECT_TRUE(matrix->clickCellAtRowColumn(0, 0));
+        EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "Cancel"));
+    }});
+    panel_->jobNameButton()->sendAction();
+    EXPECT_EQ(panel_->specificJobNameValue(), "Input");
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(host_->settings()->value(VoskPDEByCocoa::customSettingsKey("QVSpecificJobName")), Value("Input"));
+    EXPECT_TRUE(presenter_->problems().empty());
 }
 
 }  // namespace
