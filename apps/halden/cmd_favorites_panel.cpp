@@ -15,9 +15,11 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanelRun.h"
 #include "favorites/AppPreference.h"
+#include "favorites/FavoriteFile.h"
 #include "ui/Button.h"
 #include "ui/PopUpButton.h"
 #include "ui/Presenter.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 namespace halden::cli {
@@ -48,15 +50,25 @@ std::string lastAlertText(const ui::ScriptedPresenter& presenter, std::size_t be
     return alert.messageText + " " + alert.informativeText;
 }
 
+// Types text into the field with that identifier; false when the field does not hold it
+// afterwards (its formatter refused or changed it).
+bool typeInto(ui::Window& window, const std::string& identifier, const std::string& text) {
+    if (!ui::ScriptedPresenter::setText(window, identifier, text)) return false;
+    const auto field = std::dynamic_pointer_cast<ui::TextField>(window.viewWithIdentifier(identifier));
+    return field && field->stringValue() == text;
+}
+
 // Presses the favourites row's Save button and answers the Save Favorite dialog with the
 // name and the comment; the favourite written, or a failure.
 json saveThroughDialog(VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter, const std::string& name,
                        const std::string& comment) {
     bool refused = false;
+    std::string untyped;  // the field that did not take the text typed into it
     presenter.addModalRun({[&](ui::Window& window) {
-                               ui::ScriptedPresenter::setText(window, "name", name);
-                               ui::ScriptedPresenter::setText(window, "comment", comment);
-                               ui::ScriptedPresenter::pressButton(window, PdeLocalizedString("Save"));
+                               if (!typeInto(window, "name", name)) untyped = "name";
+                               else if (!typeInto(window, "comment", comment)) untyped = "comment";
+                               ui::ScriptedPresenter::pressButton(
+                                   window, PdeLocalizedString(untyped.empty() ? "Save" : "Cancel"));
                            },
                            [&](ui::Window& window) {
                                // Still open: the dialog refused the name or the comment.
@@ -67,14 +79,15 @@ json saveThroughDialog(VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter, 
     const auto& button = panel.saveFavoriteButton();
     if (!button || !button->sendAction()) fail("favorites save", "the panel has no Save button");
     if (presenter.pendingModalRuns() != 0) fail("favorites save", "the Save Favorite dialog did not open");
-    if (refused) fail(shown(name), lastAlertText(presenter, alertsBefore));
-    if (presenter.alerts().size() > alertsBefore) fail(shown(name), lastAlertText(presenter, alertsBefore));
+    if (!untyped.empty()) fail("favorites save", "the dialog's " + untyped + " field does not take this text");
+    const std::string what = "favorite name \"" + shown(name) + "\"";
+    if (refused || presenter.alerts().size() > alertsBefore) fail(what, lastAlertText(presenter, alertsBefore));
 
     const auto& popup = panel.favoritePopUp();
     const auto item = popup ? popup->selectedItem() : nullptr;
     const std::string path = item ? item->representedObject().stringValue() : "";
-    if (path.empty()) fail(shown(name), "the favourite was not saved");
-    return json{{"name", name}, {"comment", comment}, {"path", path}};
+    if (path.empty()) fail(what, "the favourite was not saved");
+    return json{{"name", name}, {"comment", FavoriteFile(path).comment().value_or("")}, {"path", path}};
 }
 
 }  // namespace

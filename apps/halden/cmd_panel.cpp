@@ -282,6 +282,7 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
     // panel runs they go to the system log, keeping standard output for the job.
     std::shared_ptr<VoskPDEByCocoa> panel;
     Value summary;
+    std::optional<json> commandOutput;  // what a command built on the run prints instead
     {
         cli::OutputToSystemLog redirect(STDOUT_FILENO);
         try {
@@ -302,16 +303,15 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
             const auto& button = panel->revertToDefaultSettingsButton();
             if (!button || !button->performClick()) fail("--revert", "the Revert button cannot be pressed");
         }
-        if (afterChanges) {
-            if (auto out = afterChanges(*panel, *presenter)) {
-                std::cout << out->dump(2) << "\n";
-                return std::cout.flush() ? 0 : 1;
-            }
-        }
-        if (!panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
-        if (o.summary && panel->printOption()) {
+        if (afterChanges) commandOutput = afterChanges(*panel, *presenter);
+        if (!commandOutput && !panel->saveValuesAndReturnError()) fail("save", "the panel could not write the job's settings");
+        if (!commandOutput && o.summary && panel->printOption()) {
             summary = PrintOptionTreeDataSource::summaryTreeOfPrintOption(PanePlugInMgr::sharedInstance(), *panel->printOption());
         }
+    }
+    if (commandOutput) {
+        std::cout << commandOutput->dump(2) << "\n";
+        return std::cout.flush() ? 0 : 1;
     }
 
     json out = {{"ppd", ppdJson(host->ppdFile())},
