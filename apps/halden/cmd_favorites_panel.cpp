@@ -4,7 +4,8 @@
 //     the favourites row's Save button and answers the Save Favorite dialog with NAME and
 //     C; prints {"name", "comment", "path"} of the favourite written into the user's
 //     favourite folder. A name or comment the dialog refuses prints the dialog's message
-//     and exits 1, as does a favourite that could not be written.
+//     as "halden: favorites: MESSAGE" and exits 1, as does a favourite that could not be
+//     written.
 // halden favorites apply NAME [--set ...] [--ppd FILE] [--bundle DIR] [--settings JOB.json]
 //     the same as `halden panel --favorite NAME`: the favourite is chosen in the
 //     favourites pop-up, the changes made, the job saved and printed with "favorite".
@@ -80,13 +81,13 @@ json saveThroughDialog(VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter, 
     if (!button || !button->sendAction()) fail("favorites save", "the panel has no Save button");
     if (presenter.pendingModalRuns() != 0) fail("favorites save", "the Save Favorite dialog did not open");
     if (!untyped.empty()) fail("favorites save", "the dialog's " + untyped + " field does not take this text");
-    const std::string what = "favorite name \"" + shown(name) + "\"";
-    if (refused || presenter.alerts().size() > alertsBefore) fail(what, lastAlertText(presenter, alertsBefore));
+    // Refusals are told as the other verbs of the command tell theirs.
+    if (refused || presenter.alerts().size() > alertsBefore) fail("favorites", lastAlertText(presenter, alertsBefore));
 
     const auto& popup = panel.favoritePopUp();
     const auto item = popup ? popup->selectedItem() : nullptr;
     const std::string path = item ? item->representedObject().stringValue() : "";
-    if (path.empty()) fail(what, "the favourite was not saved");
+    if (path.empty()) fail("favorites", "the favourite " + shown(name) + " was not saved");
     return json{{"name", name}, {"comment", FavoriteFile(path).comment().value_or("")}, {"path", path}};
 }
 
@@ -117,7 +118,7 @@ json favoriteJson(const VoskPDEByCocoa& panel) {
 namespace {
 
 Registrar favoritesPanelCommands([](CLI::App& app) {
-    auto* favorites = commandGroup(app, "favorites", "The favourites of the user's favourite folder");
+    auto* favorites = commandGroup(app, "favorites", "The user's favourites, through the Favourites dialog");
 
     auto* save = favorites->add_subcommand("save", "Save the panel's settings after the changes as a favourite");
     static PanelOptions saveOptions;

@@ -24,6 +24,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
+#include "support/SamplePanelFixture.h"
 #include "support/ScratchDir.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBundle = HALDEN_BUNDLE;
+using halden::testing::kSampleBundle;
 constexpr const char* kScramblerKey = "ABCDEFGHIJKLMNOPQRST";
 
 // The scrambled form of text with the given starting value, as the secure fields store it.
@@ -56,35 +57,17 @@ std::string scrambled(unsigned start, const std::string& text) {
     return result;
 }
 
-class PanelFavoritesTest : public ::testing::Test {
+class PanelFavoritesTest : public halden::testing::SamplePanelFixture {
 protected:
-    void SetUp() override {
-        previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
-        PanePlugInMgr::releaseSharedInstance();
-        DetailedSettingsWinController::releaseSharedInstance();
-        host_ = std::make_shared<MemoryHost>();
-        host_->setChoiceMarking(true);
-        host_->addHostControls();
-    }
     void TearDown() override {
-        panel_.reset();
         SaveFavoriteWindowController::releaseSharedInstance();
         JobNameWinController::releaseSharedInstance();
-        DetailedSettingsWinController::releaseSharedInstance();
-        PanePlugInMgr::releaseSharedInstance();
-        ui::Application::shared().setPresenter(previousPresenter_);
-        SetNSBundleForPrincipalBundle(nullptr);
-        SetNSBundleForLocalizedString(nullptr);
+        SamplePanelFixture::TearDown();
     }
-
-    // Creates the panel on a host with the PPD, restores and shows it.
-    void openAndShow(const std::string& ppd = kBundle + "/Contents/Resources/Halden.ppd") {
+    // Opens the panel on a host with that PPD instead of the sample printer's.
+    void openAndShowOn(const std::string& ppd) {
         ASSERT_TRUE(host_->openPpdFile(ppd));
-        SystemLog::Capture quiet;
-        panel_ = VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(kBundle));
-        ASSERT_TRUE(panel_->restoreValuesAndReturnError());
-        panel_->willShow();
-        ASSERT_TRUE(panel_->isMyPluginPDE());
+        openAndShow();
     }
     fs::path favoriteFolder() const { return AppPreference::sharedInstance().favoriteFolderPathArray(true).front(); }
 
@@ -158,10 +141,6 @@ protected:
     fs::path root_ = scratch_.path();
     halden::testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", (root_ / "config").string()};
     Settings::Scoped scramblerKey_{"scrambler-key", Value(kScramblerKey)};
-    std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
-    std::shared_ptr<ui::Presenter> previousPresenter_;
-    std::shared_ptr<MemoryHost> host_;
-    std::shared_ptr<VoskPDEByCocoa> panel_;
 };
 
 TEST_F(PanelFavoritesTest, AChangeMarksTheFavouriteOnceAndChangingBackUnmarksIt) {
@@ -287,7 +266,7 @@ TEST_F(PanelFavoritesTest, TheRestoreAppliesTheJobsFavourite) {
 
 TEST_F(PanelFavoritesTest, ChoicesThePrintersPpdLacksAreNamedAndLeftAsTheyWere) {
     // The sample printer without its black-and-white colour mode.
-    std::ifstream in(kBundle + "/Contents/Resources/Halden.ppd");
+    std::ifstream in(kSampleBundle + "/Contents/Resources/Halden.ppd");
     std::stringstream ppd;
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("*ColorMode Mono/")) ppd << line << "\n";
@@ -295,7 +274,7 @@ TEST_F(PanelFavoritesTest, ChoicesThePrintersPpdLacksAreNamedAndLeftAsTheyWere) 
     const fs::path lacking = root_ / "lacking.ppd";
     std::ofstream(lacking) << ppd.str();
 
-    openAndShow(lacking.string());
+    openAndShowOn(lacking.string());
     writeFavorite("Proof", Dict{{"ColorMode", "Mono"}, {"OutputTray", "D3finishertray"}});
     chooseFavorite("Proof");
 

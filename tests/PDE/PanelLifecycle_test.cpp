@@ -11,6 +11,7 @@
 #include "PDE/BundleStuffInPde.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/LocalizedStringInPde.h"
+#include "support/SamplePanelFixture.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanePlugIns/SpoolOptions/IOTOptionUpdater.h"
 #include "options/PpdFile.h"
@@ -64,38 +65,8 @@ std::string differences(const Dict& a, const Dict& b) {
     return out;
 }
 
-class SamplePanelTest : public ::testing::Test {
+class SamplePanelTest : public halden::testing::SamplePanelFixture {
 protected:
-    void SetUp() override {
-        previousPresenter_ = ui::Application::shared().setPresenter(presenter_);
-        PanePlugInMgr::releaseSharedInstance();
-        DetailedSettingsWinController::releaseSharedInstance();
-        host_ = std::make_shared<MemoryHost>();
-        host_->setChoiceMarking(true);
-        host_->addHostControls();
-        ASSERT_TRUE(host_->openPpdFile(kBundle + "/Contents/Resources/Halden.ppd"));
-    }
-    void TearDown() override {
-        panel_.reset();
-        DetailedSettingsWinController::releaseSharedInstance();
-        PanePlugInMgr::releaseSharedInstance();
-        ui::Application::shared().setPresenter(previousPresenter_);
-        SetNSBundleForPrincipalBundle(nullptr);
-        SetNSBundleForLocalizedString(nullptr);
-    }
-    std::shared_ptr<VoskPDEByCocoa> open(std::shared_ptr<PanelOptionMachinery> machinery = nullptr,
-                                         const std::string& bundle = kBundle) {
-        SystemLog::Capture quiet;
-        return VoskPDEByCocoa::createWithCallbackBundle(host_, Bundle::open(bundle), std::move(machinery));
-    }
-    // Opens the panel, restores and shows it, as the print dialog does.
-    void openAndShow(std::shared_ptr<PanelOptionMachinery> machinery = nullptr, const std::string& bundle = kBundle) {
-        panel_ = open(std::move(machinery), bundle);
-        SystemLog::Capture quiet;
-        ASSERT_TRUE(panel_->restoreValuesAndReturnError());
-        panel_->willShow();
-        ASSERT_TRUE(panel_->isMyPluginPDE());
-    }
     void setCustom(const std::string& key, const std::string& value) {
         host_->settings()->setValue(VoskPDEByCocoa::customSettingsKey(key), Value(value), kPMUnlocked);
     }
@@ -122,10 +93,6 @@ protected:
         ASSERT_TRUE(button);
         button->sendAction();
     }
-    std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
-    std::shared_ptr<ui::Presenter> previousPresenter_;
-    std::shared_ptr<MemoryHost> host_;
-    std::shared_ptr<VoskPDEByCocoa> panel_;
 };
 
 TEST_F(SamplePanelTest, ShowBuildsTheMainPaneOnce) {

@@ -75,10 +75,9 @@ TEST_F(CmdFavoritesPanel, RefusedNamesAndUnknownFavouritesExit1) {
         std::string message;
     };
     const Case cases[] = {
-        {"a name with a slash", "favorites save 'a/b'", "halden: favorite name \"a/b\": The favorite name is not valid."},
-        {"an empty name", "favorites save ''", "halden: favorite name \"\": The favorite name is not valid."},
-        {"the default favourite's name", "favorites save 'Default Settings'",
-         "halden: favorite name \"Default Settings\": "},
+        {"a name with a slash", "favorites save 'a/b'", "halden: favorites: The favorite name is not valid."},
+        {"an empty name", "favorites save ''", "halden: favorites: The favorite name is not valid."},
+        {"the default favourite's name", "favorites save 'Default Settings'", "halden: favorites: "},
         {"no favourites yet", "favorites apply Proof", "halden: --favorite Proof: there are no favourites"},
     };
     for (const Case& c : cases) {
