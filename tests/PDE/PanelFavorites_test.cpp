@@ -16,6 +16,7 @@
 #include "controls/TeskUI.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
+#include "favorites/FavoriteWindowController.h"
 #include "favorites/JobNameWinController.h"
 #include "favorites/SaveFavoriteWindowController.h"
 #include "favorites/PreferenceFixture.h"
@@ -62,6 +63,7 @@ protected:
     void TearDown() override {
         SaveFavoriteWindowController::releaseSharedInstance();
         JobNameWinController::releaseSharedInstance();
+        FavoriteWindowController::releaseSharedInstance();
         SamplePanelFixture::TearDown();
     }
     // Opens the panel on a host with that PPD instead of the sample printer's.
@@ -140,6 +142,7 @@ protected:
     halden::test::ScratchDir scratch_{"panel-favorites"};
     fs::path root_ = scratch_.path();
     halden::testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", (root_ / "config").string()};
+    halden::testing::ScopedEnv dataHome_{"XDG_DATA_HOME", (root_ / "data").string()};  // the Trash
     Settings::Scoped scramblerKey_{"scrambler-key", Value(kScramblerKey)};
 };
 
@@ -355,6 +358,41 @@ TEST_F(PanelFavoritesTest, TheJobNameButtonStoresTheDialogsThreeValues) {
     EXPECT_EQ(panel_->specificJobNameValue(), "Input");
     ASSERT_TRUE(panel_->saveValuesAndReturnError());
     EXPECT_EQ(host_->settings()->value(VoskPDEByCocoa::customSettingsKey("QVSpecificJobName")), Value("Input"));
+    EXPECT_TRUE(presenter_->problems().empty());
+}
+
+TEST_F(PanelFavoritesTest, AfterTheFavouritesDialogThePopUpFollowsTheFolder) {
+    openAndShow();
+    writeFavorite("A", Dict{{"OutputTray", "Auto"}});
+    writeFavorite("Proof", Dict{{"OutputTray", "D3finishertray"}});
+    chooseFavorite("Proof");
+    // Deletes the favourite of that name in the dialog and confirms with OK.
+    auto deleteInDialog = [&](const std::string& name) {
+        presenter_->addModalRun({[=, this](ui::Window& w) {
+            const auto dialog = FavoriteWindowController::sharedInstance();
+            const auto& rows = dialog->favoriteItemArray();
+            long row = -1;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].name() == name) row = static_cast<long>(i);
+            }
+            ASSERT_GE(row, 2) << name;
+            EXPECT_TRUE(dialog->favoriteListView()->clickRow(row));
+            presenter_->answerAlertWithButton("OK");
+            EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "Delete"));
+        },
+                                 [](ui::Window& w) { EXPECT_TRUE(ui::ScriptedPresenter::pressButton(w, "OK")); }});
+        panel_->browseFavoriteButton()->sendAction();
+        EXPECT_EQ(presenter_->pendingModalRuns(), 0u);
+    };
+
+    // Another favourite goes: the current one stays selected.
+    deleteInDialog("A");
+    EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+    EXPECT_EQ(control("OutputTray"), "D3finishertray");
+    // The current one goes: the default entry is selected.
+    deleteInDialog("Proof");
+    EXPECT_EQ(popupState(), "[Default Settings]");
+    EXPECT_FALSE(deleteEnabled());
     EXPECT_TRUE(presenter_->problems().empty());
 }
 
