@@ -3,8 +3,8 @@
 //
 // The desktop front end: a print window hosting the panel's main pane, on a host holding
 // the PPD FILE (default: the bundle's sample printer), rendered with Qt. The main pane's
-// buttons open Detailed Settings and the tray dialogs; --show opens one of them, or the
-// favourites or job name dialog, at start.
+// buttons open Detailed Settings, the tray, favourites and job name dialogs; --show opens
+// one of them at start.
 // Print stores the settings in the job and prints it on stdout as
 //   {"printed": true, "lp": "lp -o ... (the job as options of lp)"}
 // Cancel prints {"printed": false}.
@@ -33,8 +33,6 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanelHost.h"
 #include "PrintWindow.h"
-#include "favorites/FavoriteWindowController.h"
-#include "favorites/JobNameWinController.h"
 #include "platform/MemoryHost.h"
 #include "platform/SystemLog.h"
 #include "qt/QtPresenter.h"
@@ -68,26 +66,13 @@ std::string printerName(const MemoryHost& host, const std::string& ppdPath) {
     return ppdPath;
 }
 
-// The main pane's button that opens the dialog --show names (null for the dialogs the
-// main pane does not open yet).
+// The main pane's button that opens the dialog --show names.
 std::shared_ptr<ui::Button> buttonToShow(const VoskPDEByCocoa& panel, const std::string& show) {
     if (show == "detailed") return panel.showDetailedSettingsButton();
     if (show == "tray") return panel.automaticPaperTraySelectionButton();
+    if (show == "favorites") return panel.browseFavoriteButton();
+    if (show == "jobname") return panel.jobNameButton();
     return nullptr;
-}
-
-// Opens the favourites or job name dialog on the panel's current settings, as the
-// panel's own buttons will once they open them.
-void runDialog(VoskPDEByCocoa& panel, const std::string& show) {
-    if (show == "favorites") {
-        const std::string& profile = panel.selectedProfilePath();
-        ShowFavoriteModalDialog(profile.empty() ? std::nullopt : std::optional<std::string>(profile), panel.printOption());
-        return;
-    }
-    std::string choice = panel.specificJobNameValue();
-    std::string escaped;
-    std::string name = panel.jobNameValue();
-    ShowJobNameModalDialog(choice, &escaped, name);
 }
 
 void writePicture(QWidget& widget, const std::string& path) {
@@ -161,8 +146,7 @@ int main(int argc, char** argv) {
     presenter->syncAll();
 
     auto opener = buttonToShow(*panel, o.show);
-    bool byButton = o.show == "detailed" || o.show == "tray";
-    if (byButton && (!opener || !opener->isEnabled() || opener->isHidden())) {
+    if (!o.show.empty() && (!opener || !opener->isEnabled() || opener->isHidden())) {
         fail("--show " + o.show, "the main pane offers no such dialog for this printer");
     }
     if (!o.screenshot.empty() && o.show.empty()) {
@@ -179,12 +163,7 @@ int main(int argc, char** argv) {
     }
     if (!o.show.empty()) {
         QTimer::singleShot(0, [&] {
-            auto* button = opener ? qobject_cast<QAbstractButton*>(widget->widgetFor(opener.get())) : nullptr;
-            if (button) {
-                button->click();
-            } else {
-                runDialog(*panel, o.show);
-            }
+            if (auto* button = qobject_cast<QAbstractButton*>(widget->widgetFor(opener.get()))) button->click();
             if (!o.screenshot.empty()) QCoreApplication::exit(0);
         });
     }

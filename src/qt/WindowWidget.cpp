@@ -135,16 +135,15 @@ public:
     QWidget* widget() const { return widget_; }
 
     // Brings the widget up to date, placed at frame in a parent of height parentHeight.
-    // Brings the widget up to date, placed at frame in its parent, whose widget covers area
-    // of the parent's own coordinates.
-    void sync(const ui::Rect& frame, const ui::Rect& area) {
+    // Brings the widget up to date, placed at frame in a parent of height parentHeight.
+    // Like the toolkit's views, a widget clips its children to its bounds.
+    void sync(const ui::Rect& frame, double parentHeight) {
         auto view = view_.lock();
         if (!view || !widget_) return;
-        extent_ = expands() ? extentOf(*view) : view->bounds();
-        widget_->setGeometry(static_cast<int>(std::lround(frame.minX() + extent_.minX() - area.minX())),
-                             static_cast<int>(std::lround(area.maxY() - frame.minY() - extent_.maxY())),
-                             static_cast<int>(std::lround(extent_.width())),
-                             static_cast<int>(std::lround(extent_.height())));
+        widget_->setGeometry(static_cast<int>(std::lround(frame.minX())),
+                             static_cast<int>(std::lround(parentHeight - frame.maxY())),
+                             static_cast<int>(std::lround(frame.width())),
+                             static_cast<int>(std::lround(frame.height())));
         widget_->setToolTip(qs(view->toolTip()));
         if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
             widget_->setEnabled(control->isEnabled());
@@ -152,32 +151,7 @@ public:
         }
         syncState(*view);
         syncChildren(*view);
-        if (extent_ != view->bounds()) {
-            // Only the children take the person's clicks: the rest of a stretched container
-            // lets them through to what lies beneath.
-            QRegion region;
-            for (const auto& child : children_) {
-                if (child->widget_ && !child->widget_->isHidden()) region += child->widget_->geometry();
-            }
-            widget_->setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
-        }
         widget_->setVisible(!view->isHidden());
-    }
-
-    // The area a plain view draws in, in its own coordinates: as the layer draws subviews
-    // that stick out of their superview's bounds, its bounds joined with every shown
-    // subview's area.
-    static ui::Rect extentOf(const ui::View& view) {
-        double minX = 0, minY = 0, maxX = view.frame().width(), maxY = view.frame().height();
-        for (const auto& sub : view.subviews()) {
-            if (sub->isHidden()) continue;
-            ui::Rect inner = isPlain(*sub) ? extentOf(*sub) : sub->bounds();
-            minX = std::min(minX, sub->frame().minX() + inner.minX());
-            minY = std::min(minY, sub->frame().minY() + inner.minY());
-            maxX = std::max(maxX, sub->frame().minX() + inner.maxX());
-            maxY = std::max(maxY, sub->frame().minY() + inner.maxY());
-        }
-        return ui::Rect{minX, minY, maxX - minX, maxY - minY};
     }
 
     virtual QWidget* widgetFor(const ui::View* view) const {
@@ -189,12 +163,6 @@ public:
     }
 
 protected:
-    // Plain views (those shown as a bare container) stretch to what their subviews cover.
-    static bool isPlain(const ui::View& view);
-    bool expands() const {
-        auto view = view_.lock();
-        return view && isPlain(*view);
-    }
     // The widget's own state from the view.
     virtual void syncState(ui::View&) {}
     // The children's nodes: rebuilt when the subviews are no longer the ones shown.
@@ -207,13 +175,12 @@ protected:
             for (const auto& subview : subviews) children_.push_back(create(subview, widget_, afterAction_));
         }
         for (std::size_t i = 0; i < subviews.size(); ++i) {
-            children_[i]->sync(subviews[i]->frame(), extent_);
+            children_[i]->sync(subviews[i]->frame(), view.frame().height());
         }
     }
 
     std::weak_ptr<ui::View> view_;
     QPointer<QWidget> widget_;
-    ui::Rect extent_;
     AfterAction afterAction_;
     std::vector<std::unique_ptr<ViewNode>> children_;
 };
@@ -627,7 +594,7 @@ protected:
             // The item's view fills the page from its top left.
             if (const auto& node = items_[i].node) {
                 const ui::Rect& f = items[i]->view()->frame();
-                node->sync(ui::Rect{0, 0, f.width(), f.height()}, ui::Rect{0, 0, f.width(), f.height()});
+                node->sync(ui::Rect{0, 0, f.width(), f.height()}, f.height());
             }
         }
         tabs->setCurrentIndex(static_cast<int>(tabView.indexOfSelectedTabViewItem()));
@@ -762,11 +729,6 @@ private:
 
 }  // namespace
 
-bool ViewNode::isPlain(const ui::View& view) {
-    return !dynamic_cast<const ui::Control*>(&view) && !dynamic_cast<const ui::Box*>(&view) &&
-           !dynamic_cast<const ui::TabView*>(&view);
-}
-
 std::unique_ptr<ViewNode> ViewNode::create(const std::shared_ptr<ui::View>& view, QWidget* parent,
                                            const AfterAction& afterAction) {
     std::unique_ptr<ViewNode> node;
@@ -822,7 +784,7 @@ void WindowWidget::sync() {
     if (root_->widgetFor(window->contentView().get()) == nullptr) {
         root_ = ViewNode::create(window->contentView(), this, afterAction_);
     }
-    root_->sync(ui::Rect{0, 0, frame.width(), frame.height()}, ui::Rect{0, 0, frame.width(), frame.height()});
+    root_->sync(ui::Rect{0, 0, frame.width(), frame.height()}, frame.height());
 }
 
 QWidget* WindowWidget::widgetFor(const ui::View* view) const { return root_->widgetFor(view); }
