@@ -192,12 +192,12 @@ std::shared_ptr<const RuleTables> RuleTables::read(const Dict& d) {
         }
     }
     if (const Dict* unrestorable = d["unrestorable_conflict"].dict()) {
-        t->unrestorableConflict.title = unrestorable->getString("title");
-        t->unrestorableConflict.message = unrestorable->getString("message");
+        t->unrestorableTitle = unrestorable->getString("title");
+        t->unrestorableMessage = unrestorable->getString("message");
         for (const auto& [pattern, node] : *unrestorable) {
             const Dict* n = node.dict();
             if (isTitleOrMessage(pattern) || !n) continue;
-            t->unrestorableConflict.rows.push_back({RulePattern::parse(pattern), reader.unrestorableNode(*n, 0)});
+            t->unrestorableConflict.push_back({RulePattern::parse(pattern), reader.unrestorableNode(*n, 0)});
         }
     }
     t->condition = exactTable<std::vector<ConditionRule>>(d["condition"], conditionRules);

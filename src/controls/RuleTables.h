@@ -133,21 +133,20 @@ struct UnrestorableRow {
     std::shared_ptr<const UnrestorableNode> node;
 };
 
-struct UnrestorableTable {
-    std::vector<UnrestorableRow> rows;          // in order, "title" and "message" left out
-    std::optional<std::string> title, message;  // the table's own texts
-};
-
 // --- All tables of a description -----------------------------------------------------------
 
+// The tables that every change looks into come first, so that a change of a control with
+// few rules reads few cache lines.
 struct RuleTables {
+    std::vector<UnrestorableRow> unrestorableConflict;  // in order, "title" and "message" left out
     std::vector<ConflictRow> conflict;
-    UnrestorableTable unrestorableConflict;
-    ExactRuleTable<std::vector<ConditionRule>> condition;
     ExactRuleTable<std::vector<RuleKeyFlag>> logicalSumCondition;  // flags: true booleans only
+    ExactRuleTable<std::vector<ConditionRule>> condition;
+    ExactRuleTable<std::vector<RuleKeyFlag>> hide;
     ExactRuleTable<std::vector<RuleKeyText>> cooperation;
     ExactRuleTable<std::vector<RuleKeyText>> cooperationNoInit;
-    ExactRuleTable<std::vector<RuleKeyFlag>> hide;
+    // The texts of "unrestorable_conflict" itself.
+    std::optional<std::string> unrestorableTitle, unrestorableMessage;
 
     // The tables of a control description; descriptions without rules share one empty
     // instance.

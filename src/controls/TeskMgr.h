@@ -168,12 +168,23 @@ public:
 
 private:
     void runPipeline(const std::string& key, const std::optional<std::string>& value, bool co);
+    // The steps of the pipeline for key, whose first control is c; true when the change
+    // was accepted.
+    [[gnu::noinline]] bool checkAndApply(const std::string& key, TeskUI* c, NotificationNames& names, bool co);
+    bool unrestorableCheck(const std::string& key, TeskUI* c);
+    bool afterChangeCheck(const std::string& key, TeskUI* c, NotificationNames& names);
+    void applyConditions(const std::string& key, TeskUI* c, NotificationNames& names);
+    void cooperateWithTable(TeskUI& c, NotificationNames& names, bool noinit);
+    std::optional<ConflictInfo> conflictInfoOf(const TeskUI& c, const std::string& value) const;
     bool enterCascade(const std::string& key);
+    [[gnu::noinline]] void stopCascade(const std::string& key);
+    // Posts "ValueChangFinished_" + key; kept out of the pipeline's frame, which stays
+    // on the stack for every level of a cascade.
+    [[gnu::noinline]] void postFinished(const std::string& key);
     void leaveCascade();
-    void cooperateWithTable(const std::string& key, NotificationNames& names, bool noinit);
     void applyRestore(const ConflictInfo& info, NotificationNames& names);
     void postNames(const NotificationNames& names);
-    std::string valueText(const TeskUI::Ptr& control, long kind, const std::string& threshold) const;
+    std::string valueText(const TeskUI* control, long kind, const std::string& threshold) const;
     std::string conflictLines(const ConflictInfo& info) const;
     std::string restoreLines(const ConflictInfo& info) const;
     const std::vector<TeskUI::Ptr>* controlsOf(const std::string& key) const;
@@ -190,7 +201,7 @@ private:
 
     // The cascade in progress: keys of the nested pipeline runs, and whether it was
     // stopped at the depth limit.
-    std::vector<std::string> cascade_;
+    std::vector<const std::string*> cascade_;
     bool cascadeStopped_ = false;
     long cascadeLimit_ = kDefaultCascadeDepthLimit;
 

@@ -59,8 +59,11 @@ std::string TeskMgr::conflictedValueValue(const std::string& pattern, const std:
 
 std::optional<ConflictInfo> TeskMgr::conflictInfoValue(const std::string& key, const std::string& value) const {
     auto c = firstControl(key);
-    if (!c) return std::nullopt;
-    for (const auto& row : c->ruleTables().conflict) {
+    return c ? conflictInfoOf(*c, value) : std::nullopt;
+}
+
+std::optional<ConflictInfo> TeskMgr::conflictInfoOf(const TeskUI& c, const std::string& value) const {
+    for (const auto& row : c.ruleTables().conflict) {
         long kind = row.pattern.match(value);
         if (kind == kConflictMatchNone) continue;
         if (auto info = findConflictInfo(*row.node, kind, row.pattern.threshold)) return info;

@@ -62,21 +62,24 @@ bool TeskMgr::enterCascade(const std::string& key) {
         cascadeLimit_ = static_cast<long>(
             Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit, 1, kMaxCascadeDepthLimit));
     }
-    long limit = cascadeLimit_;
-    if (static_cast<long>(cascade_.size()) >= limit) {
-        cascadeStopped_ = true;
-        std::vector<std::string> involved;
-        for (const auto& k : cascade_) {
-            if (std::find(involved.begin(), involved.end(), k) == involved.end()) involved.push_back(k);
-        }
-        std::string list;
-        for (const auto& k : involved) list += (list.empty() ? "" : ", ") + k;
-        SystemLog::logf("###Error: rule cascade stopped after %ld nested changes at %s; keywords involved: %s", limit,
-                        key.c_str(), list.c_str());
+    if (static_cast<long>(cascade_.size()) >= cascadeLimit_) {
+        stopCascade(key);
         return false;
     }
-    cascade_.push_back(key);
+    cascade_.push_back(&key);  // the key outlives its run
     return true;
+}
+
+void TeskMgr::stopCascade(const std::string& key) {
+    cascadeStopped_ = true;
+    std::vector<std::string> involved;
+    for (const auto* k : cascade_) {
+        if (std::find(involved.begin(), involved.end(), *k) == involved.end()) involved.push_back(*k);
+    }
+    std::string list;
+    for (const auto& k : involved) list += (list.empty() ? "" : ", ") + k;
+    SystemLog::logf("###Error: rule cascade stopped after %ld nested changes at %s; keywords involved: %s",
+                    cascadeLimit_, key.c_str(), list.c_str());
 }
 
 void TeskMgr::leaveCascade() {
@@ -94,42 +97,50 @@ void TeskMgr::runPipeline(const std::string& key, const std::optional<std::strin
         ~Leave() { m->leaveCascade(); }
     } leave{this};
 
-    // Store and show the new value.
-    auto c = firstControl(key);
-    if (c && value) c->setStringValue(value);
+    // Store and show the new value. The registry keeps its controls for good, so the
+    // representative is held by plain pointer through the cascade.
+    const auto* controls = controlsOf(key);
+    TeskUI* c = controls ? controls->front().get() : nullptr;
     NotificationNames names;
-
-    // The conflict checks, then conditions, hiding and cooperation.
-    bool ok = validateUnrestorableConflictNotificationNames(key, names);
-    if (ok) {
-        ok = validateAfterChangeNotificationNames(key, names);
-        conditionSettingNotificationNames(key, names);
-        if (ok) {
-            if (c) {
-                if (auto v = c->getStringValue()) {
-                    if (const auto* hide = c->ruleTables().hide.find(*v)) {
-                        for (const auto& [k, flag] : *hide) {
-                            if (const auto* controls = controlsOf(k)) {
-                                for (const auto& o : *controls) o->setHidden(flag);
-                            }
-                            names.add(k);
-                        }
-                    }
-                }
-            }
-            cooperateWithTable(key, names, co);
-            updateOldValue(key);
-        }
-    } else {
-        conditionSettingNotificationNames(key, names);
+    bool ok = true;
+    if (c) {
+        if (value) c->setStringValue(value);
+        ok = checkAndApply(key, c, names, co);
     }
 
     // Post the touched keywords, then the end of this change.
     postNames(names);
-    if (ok) {
-        NotifyUnit::postNotificationNameUserInfo(
-            "ValueChangFinished_" + key, Dict{{"isCollectiveChange", Value(isCollectiveChange_ ? "True" : "False")}});
+    if (ok) postFinished(key);
+}
+
+void TeskMgr::postFinished(const std::string& key) {
+    static const Dict collective{{"isCollectiveChange", Value("True")}};
+    static const Dict single{{"isCollectiveChange", Value("False")}};
+    NotifyUnit::postNotificationNameUserInfo("ValueChangFinished_" + key, isCollectiveChange_ ? collective : single);
+}
+
+bool TeskMgr::checkAndApply(const std::string& key, TeskUI* c, NotificationNames& names, bool co) {
+    // The conflict checks, then conditions, hiding and cooperation.
+    if (!unrestorableCheck(key, c)) {
+        applyConditions(key, c, names);
+        return false;
     }
+    bool ok = afterChangeCheck(key, c, names);
+    applyConditions(key, c, names);
+    if (!ok) return false;
+    if (auto v = c->getStringValue()) {
+        if (const auto* hide = c->ruleTables().hide.find(*v)) {
+            for (const auto& [k, flag] : *hide) {
+                if (const auto* controls = controlsOf(k)) {
+                    for (const auto& o : *controls) o->setHidden(flag);
+                }
+                names.add(k);
+            }
+        }
+    }
+    cooperateWithTable(*c, names, co);
+    updateOldValue(key);
+    return true;
 }
 
 void TeskMgr::postNames(const NotificationNames& names) {
@@ -140,7 +151,7 @@ void TeskMgr::postNames(const NotificationNames& names) {
 
 // The text of a control's value in a message: the threshold of a "__LESS__:" or
 // "__GREATER__:" match, else the localised text of what the control shows.
-std::string TeskMgr::valueText(const TeskUI::Ptr& control, long kind, const std::string& threshold) const {
+std::string TeskMgr::valueText(const TeskUI* control, long kind, const std::string& threshold) const {
     if (kind == kConflictMatchLess) return format(localized("Less Than %@"), {threshold});
     if (kind == kConflictMatchGreater) return format(localized("More Than %@"), {threshold});
     if (!control) return "";
@@ -156,7 +167,7 @@ std::string TeskMgr::conflictLines(const ConflictInfo& info) const {
         auto kind = info.conflictedTypeOthersDict.find(k);
         auto threshold = info.conflictedValueOthersDict.find(k);
         out += format(localized(kLine),
-                      {name, valueText(o, kind == info.conflictedTypeOthersDict.end() ? 0 : kind->second,
+                      {name, valueText(o.get(), kind == info.conflictedTypeOthersDict.end() ? 0 : kind->second,
                                        threshold == info.conflictedValueOthersDict.end() ? "" : threshold->second)});
     }
     return out;
@@ -180,7 +191,10 @@ std::string TeskMgr::restoreLines(const ConflictInfo& info) const {
 
 bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& key, NotificationNames&) {
     auto c = firstControl(key);
-    if (!c) return true;
+    return !c || unrestorableCheck(key, c.get());
+}
+
+bool TeskMgr::unrestorableCheck(const std::string& key, TeskUI* c) {
     auto v = c->getStringValue();
     if (!v) return true;
     std::optional<std::string> old = c->getOldValue();
@@ -188,17 +202,17 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
     if (!old) old = c->getDefault();
 
     // The first pattern whose node finds a conflict; the table's texts win.
-    const UnrestorableTable& table = c->ruleTables().unrestorableConflict;
+    const RuleTables& tables = c->ruleTables();
     std::optional<ConflictInfo> info;
-    for (const auto& row : table.rows) {
+    for (const auto& row : tables.unrestorableConflict) {
         long kind = row.pattern.match(v);
         if (kind == kConflictMatchNone) continue;
         info = findUnrestorableConflictInfo(*row.node, kind, row.pattern.threshold);
         if (info) break;
     }
     if (!info) return true;
-    if (table.title) info->title = table.title;
-    if (table.message) info->message = table.message;
+    if (tables.unrestorableTitle) info->title = tables.unrestorableTitle;
+    if (tables.unrestorableMessage) info->message = tables.unrestorableMessage;
 
     // The message that tells of the conflict.
     std::string own = localized(c->mainKeywordText());
@@ -230,7 +244,10 @@ bool TeskMgr::validateUnrestorableConflictNotificationNames(const std::string& k
 
 bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, NotificationNames& names) {
     auto c = firstControl(key);
-    if (!c) return true;
+    return !c || afterChangeCheck(key, c.get(), names);
+}
+
+bool TeskMgr::afterChangeCheck(const std::string& key, TeskUI* c, NotificationNames& names) {
     auto v = c->getStringValue();
     if (!v) return true;
     std::optional<std::string> old = c->getOldValue();
@@ -253,12 +270,12 @@ bool TeskMgr::validateAfterChangeNotificationNames(const std::string& key, Notif
     std::optional<ConflictInfo> info;
     std::string message;
     if (!isCollectiveChange_) {
-        info = conflictInfoValue(key, kAll);
+        info = conflictInfoOf(*c, kAll);
         if (info) message = format(localized("Do you want to change the settings to the following in order to change [%@]?\r"),
                                    {localized(c->mainKeywordText())});
     }
     if (!info) {
-        info = conflictInfoValue(key, *v);
+        info = conflictInfoOf(*c, *v);
         if (!info) return true;
         message = format(localized(kCannotSetAtTheSameTime),
                          {localized(c->mainKeywordText()), valueText(c, info->conflictedTypeSelf, info->conflictedValueSelf)});
@@ -293,8 +310,10 @@ void TeskMgr::applyRestore(const ConflictInfo& info, NotificationNames& names) {
 // --- Conditions -------------------------------------------------------------------------
 
 void TeskMgr::conditionSettingNotificationNames(const std::string& key, NotificationNames& names) {
-    auto c = firstControl(key);
-    if (!c) return;
+    if (auto c = firstControl(key)) applyConditions(key, c.get(), names);
+}
+
+void TeskMgr::applyConditions(const std::string& key, TeskUI* c, NotificationNames& names) {
     auto v = c->getStringValue();
     if (!v) return;
 
@@ -341,19 +360,17 @@ void TeskMgr::conditionSettingNotificationNames(const std::string& key, Notifica
 // --- Forced values ----------------------------------------------------------------------
 
 void TeskMgr::cooperateNotificationNames(const std::string& key, NotificationNames& names) {
-    cooperateWithTable(key, names, false);
+    if (auto c = firstControl(key)) cooperateWithTable(*c, names, false);
 }
 
 void TeskMgr::cooperatenoinitNotificationNames(const std::string& key, NotificationNames& names) {
-    cooperateWithTable(key, names, true);
+    if (auto c = firstControl(key)) cooperateWithTable(*c, names, true);
 }
 
-void TeskMgr::cooperateWithTable(const std::string& key, NotificationNames& names, bool noinit) {
-    auto c = firstControl(key);
-    if (!c) return;
-    auto v = c->getStringValue();
+void TeskMgr::cooperateWithTable(TeskUI& c, NotificationNames& names, bool noinit) {
+    auto v = c.getStringValue();
     if (!v) return;
-    const RuleTables& tables = c->ruleTables();
+    const RuleTables& tables = c.ruleTables();
     const auto* forced = (noinit ? tables.cooperationNoInit : tables.cooperation).find(*v);
     if (!forced) return;
     for (const auto& [k, text] : *forced) {
