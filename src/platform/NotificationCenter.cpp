@@ -14,7 +14,7 @@ void NotificationCenter::addObserver(const void* observer, Handler handler, cons
                                      const void* object) {
     if (!observer || !handler) return;
     byName_[name].push_back(
-        std::make_shared<Entry>(Entry{observer, std::move(handler), name, object, nextSequence_++}));
+        std::make_shared<Entry>(Entry{object, nextSequence_++, false, std::move(handler), observer}));
     ++perObserver_[observer];
     ++count_;
 }
@@ -62,10 +62,17 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    std::array<T, 6> inline_{};
+    std::array<T, 4> inline_{};
     std::vector<T> more_;
     std::size_t size_ = 0;
 };
+
+// Merges two runs of entries into registration order; kept out of the frame of a post,
+// which stays on the stack while its handlers run.
+template <typename Entry>
+[[gnu::noinline]] void mergeInSequence(Entry** first, Entry** middle, Entry** last) {
+    std::inplace_merge(first, middle, last, [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
+}
 
 }  // namespace
 
@@ -93,10 +100,7 @@ void NotificationCenter::post(const Notification& note) {
     if (!note.name.empty()) {
         std::size_t named = targets.size();
         collect(std::string());
-        if (targets.size() != named) {
-            std::inplace_merge(targets.begin(), targets.begin() + named, targets.end(),
-                               [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
-        }
+        if (targets.size() != named) mergeInSequence(targets.begin(), targets.begin() + named, targets.end());
     }
     if (targets.size() == 0) return;
     struct Delivering {

@@ -46,13 +46,13 @@ public:
     std::size_t observerCount() const;
 
 private:
+    // What a post reads of a registration comes first, within one cache line.
     struct Entry {
-        const void* observer;
-        Handler handler;
-        std::string name;
         const void* object;
         std::uint64_t sequence;
         bool removed = false;
+        Handler handler;
+        const void* observer;
     };
     using List = std::vector<std::shared_ptr<Entry>>;
     bool hears(const std::string& name) const;
