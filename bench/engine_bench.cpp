@@ -1,7 +1,10 @@
 // The constraint engine's cascade. "Chain/N": N+1 pop-ups where each forces the next
 // through a "cooperation" rule; one change of the head runs the whole chain (every post
 // re-enters the engine). The cascade should be linear in what it touches: compare the
-// time per change of Chain/N with Chain/2N (the ratio should stay near 2).
+// time per change of Chain/N with Chain/2N (the ratio should stay near 2). A ratio is
+// only as good as its two times: each size warms up before it is timed and runs nine
+// times; read the medians (scripts/bench interleaves the runs of all sizes, so that a
+// change in the machine's load falls on every size alike).
 // "SetSettings/500": one collective change of 500 keys. Counter "per_control": seconds
 // per control touched.
 #include <benchmark/benchmark.h>
@@ -74,7 +77,16 @@ void Chain(benchmark::State& state) {
     state.counters["per_control"] =
         benchmark::Counter(double(n + 1) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(Chain)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Chain)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->MinWarmUpTime(0.2)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMicrosecond);
 
 void SetSettings(benchmark::State& state) {
     halden::SystemLog::setSink([](std::string_view) {});
