@@ -97,15 +97,15 @@ void TeskMgr::runPipeline(const std::string& key, const std::optional<std::strin
         ~Leave() { m->leaveCascade(); }
     } leave{this};
 
-    // Store and show the new value. The registry keeps its controls for good, so the
-    // representative is held by plain pointer through the cascade.
+    // Store and show the new value. The representative is looked up once and held for
+    // the whole run, even should its panel take it out of the registry meanwhile.
     const auto* controls = controlsOf(key);
-    TeskUI* c = controls ? controls->front().get() : nullptr;
+    TeskUI::Ptr c = controls ? controls->front() : nullptr;
     NotificationNames names;
     bool ok = true;
     if (c) {
         if (value) c->setStringValue(value);
-        ok = checkAndApply(key, c, names, co);
+        ok = checkAndApply(key, c.get(), names, co);
     }
 
     // Post the touched keywords, then the end of this change.
