@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 #include "platform/Value.h"
 
@@ -29,6 +30,16 @@ inline bool hasOptionText(const Dict& dict, const std::string& key) {
 }
 
 inline std::string optionText(const Dict& dict, const std::string& key) { return optionText(dict.get(key)); }
+
+// A paper size of the table, its sides in cep.
+struct PaperSize {
+    std::string_view name;
+    int typeNum;
+    long width;   // cep
+    long height;  // cep
+};
+// The entry of the paper size table with that name; null when there is none.
+const PaperSize* findPaperSize(std::string_view name);
 
 // printf into a string of any length.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
