@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +104,25 @@ constexpr std::array<PageOrderRow, 4> kPageOrders = {{
     {"FaceUpReverse", "Reverse", "FaceUp"},
 }};
 
+std::string joinPageOrder(const std::string& pageOrder, const std::string& outputMode) {
+    std::string_view joined = "FaceDown";
+    for (auto& row : kPageOrders) {
+        if (row.pageOrder == pageOrder && row.outputMode == outputMode) joined = row.joined;
+    }
+    return std::string(joined);
+}
+
+std::pair<std::string, std::string> splitPageOrder(const std::string& joined) {
+    std::string_view pageOrder = "Normal", outputMode = "FaceUp";
+    for (auto& row : kPageOrders) {
+        if (row.joined == joined) {
+            pageOrder = row.pageOrder;
+            outputMode = row.outputMode;
+        }
+    }
+    return {std::string(pageOrder), std::string(outputMode)};
+}
+
 // The tray options and the stacker type option each derives.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTrayStackerTypes = {{
     {"QVInputSlot", "StkType"},
@@ -143,14 +164,6 @@ constexpr std::array<const char*, 8> kTonerReplacements = {
 
 // ---- Steps ----------------------------------------------------------------------------------
 
-// Applies convert to the value of every listed key whose text is not empty.
-template <typename Keys, typename Convert>
-void convertEach(Dict& dict, const Keys& keys, Convert convert) {
-    for (const char* key : keys) {
-        if (hasOptionText(dict, key)) dict.set(key, convert(dict.get(key)));
-    }
-}
-
 float singlePrecision(const Value& value) {
     if (auto* s = value.string()) return std::strtof(s->c_str(), nullptr);
     return static_cast<float>(value.doubleValue());
@@ -171,6 +184,56 @@ std::string scaledDown(const Value& value, double divisor, const char* format) {
     float x = static_cast<float>(static_cast<double>(value.intValue()) / divisor);
     return detail::formatted(format, static_cast<double>(x));
 }
+
+std::string thousandthsToDecimal(const Value& v) { return scaledDown(v, 1000, "%05.3f"); }
+std::string hundredthsToDecimal(const Value& v) { return scaledDown(v, 100, "%.2f"); }
+std::string decimalToThousandths(const Value& v) { return scaledToInteger(v, 1000.0f); }
+std::string decimalToHundredths(const Value& v) { return scaledToInteger(v, 100.0f); }
+
+// The two-way value steps: each converts the value of every listed key whose text is not
+// empty, in place. The internal form walks the rows forwards, the canonical form walks
+// them backwards; a row marked customOnly goes back only when custom values are
+// converted (the convert-custom flag).
+struct ValueStep {
+    std::span<const char* const> keys;
+    std::string (*toInternal)(const Value&);
+    std::string (*toCanonical)(const Value&);
+    bool customOnly;
+};
+const ValueStep kValueSteps[] = {
+    // Lengths: cep in the canonical form, millimetres in the internal one.
+    {kCustomPaperLengths, PrintOptionConverter::convertCepToMm, PrintOptionConverter::convertMmToCep, true},
+    {kFormPositions, PrintOptionConverter::convertCepToMm, PrintOptionConverter::convertMmToCep, true},
+    {kFinishingLengths, PrintOptionConverter::convertCepToMm, PrintOptionConverter::convertMmToCep, false},
+    {kPrintPositions, PrintOptionConverter::convertCepToMm, PrintOptionConverter::convertMmToCep, true},
+    // Magnifications: deviations in steps against percent.
+    {kPrintPositionMags, PrintOptionConverter::convertTeskToMag, PrintOptionConverter::convertMagToTesk, true},
+    // Line widths in thousandths and toner replacements in hundredths against decimals.
+    {kLineWidths, thousandthsToDecimal, decimalToThousandths, false},
+    {kTonerReplacements, hundredthsToDecimal, decimalToHundredths, false},
+};
+
+void convertEach(Dict& dict, std::span<const char* const> keys, std::string (*convert)(const Value&)) {
+    for (const char* key : keys) {
+        if (hasOptionText(dict, key)) dict.set(key, convert(dict.get(key)));
+    }
+}
+
+// The options that are one choice in the internal form and two in the canonical one.
+// Each row puts its keys at the end of the dictionary, so both directions walk the rows
+// forwards to keep the order the forms have always had.
+struct JoinedOption {
+    const char* joined;
+    const char* first;
+    const char* second;
+    std::string (*join)(const std::string&, const std::string&);
+    std::pair<std::string, std::string> (*split)(const std::string&);
+};
+const JoinedOption kJoinedOptions[] = {
+    {"Punch_PunchHoles", "Punch", "PunchHoles", joinPunch, splitPunch},
+    {"StapleMode_StapleMechanism", "StapleMode", "StapleMechanism", joinStaple, splitStaple},
+    {"PageOrder_new", "PageOrder", "OutputMode", joinPageOrder, splitPageOrder},
+};
 
 // Runs the password encoder or decoder over every non-empty password. A failure is logged
 // (never the text) and stores what the codec left: the empty text when it gave nothing.
@@ -200,26 +263,11 @@ void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
     }
 
     // Punch, staple and page order each become one choice.
-    if (hasOption(dict, "Punch") && hasOption(dict, "PunchHoles")) {
-        dict.set("Punch_PunchHoles", joinPunch(optionText(dict, "Punch"), optionText(dict, "PunchHoles")));
-        dict.remove("Punch");
-        dict.remove("PunchHoles");
-    }
-    if (hasOption(dict, "StapleMode") && hasOption(dict, "StapleMechanism")) {
-        dict.set("StapleMode_StapleMechanism",
-                 joinStaple(optionText(dict, "StapleMode"), optionText(dict, "StapleMechanism")));
-        dict.remove("StapleMode");
-        dict.remove("StapleMechanism");
-    }
-    if (hasOption(dict, "PageOrder") && hasOption(dict, "OutputMode")) {
-        std::string pageOrder = optionText(dict, "PageOrder"), outputMode = optionText(dict, "OutputMode");
-        std::string_view joined = "FaceDown";
-        for (auto& row : kPageOrders) {
-            if (row.pageOrder == pageOrder && row.outputMode == outputMode) joined = row.joined;
-        }
-        dict.set("PageOrder_new", joined);
-        dict.remove("PageOrder");
-        dict.remove("OutputMode");
+    for (const JoinedOption& option : kJoinedOptions) {
+        if (!hasOption(dict, option.first) || !hasOption(dict, option.second)) continue;
+        dict.set(option.joined, option.join(optionText(dict, option.first), optionText(dict, option.second)));
+        dict.remove(option.first);
+        dict.remove(option.second);
     }
 
     // Plain passwords.
@@ -229,17 +277,10 @@ void PrintOptionConverter::convertToInternalPpdKeyword(Dict& dict) {
     joinKeywordJoinedMainKeyword(dict, hasOption(dict, "MediaTypeWeightValue") ? kPaperTypeShort : kPaperTypeLong);
     joinKeywordJoinedMainKeyword(dict, kPaperTypeBypass);
 
-    // Lengths in millimetres, special toner colours as one choice.
-    convertEach(dict, kCustomPaperLengths, convertCepToMm);
+    // Special toner colours as one choice; lengths, magnifications, line widths and toner
+    // replacements in the pane's units.
     for (const char* joined : kSpecialTonerColors) joinKeywordJoinedMainKeyword(dict, joined);
-    convertEach(dict, kFormPositions, convertCepToMm);
-    convertEach(dict, kFinishingLengths, convertCepToMm);
-    convertEach(dict, kPrintPositions, convertCepToMm);
-
-    // Magnifications in percent, line widths and toner replacements as decimals.
-    convertEach(dict, kPrintPositionMags, convertTeskToMag);
-    convertEach(dict, kLineWidths, [](const Value& v) { return scaledDown(v, 1000, "%05.3f"); });
-    convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledDown(v, 100, "%.2f"); });
+    for (const ValueStep& step : kValueSteps) convertEach(dict, step.keys, step.toInternal);
 
     // Imposition, fitting, graphics treatment, magnification.
     convertToInternalImpositionKeyword(dict);
@@ -277,30 +318,12 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
     }
 
     // Punch, staple and page order back into their PPD options.
-    if (hasOption(dict, "Punch_PunchHoles")) {
-        auto [punch, holes] = splitPunch(optionText(dict, "Punch_PunchHoles"));
-        dict.set("Punch", punch);
-        dict.set("PunchHoles", holes);
-        dict.remove("Punch_PunchHoles");
-    }
-    if (hasOption(dict, "StapleMode_StapleMechanism")) {
-        auto [mode, mechanism] = splitStaple(optionText(dict, "StapleMode_StapleMechanism"));
-        dict.set("StapleMode", mode);
-        dict.set("StapleMechanism", mechanism);
-        dict.remove("StapleMode_StapleMechanism");
-    }
-    if (hasOption(dict, "PageOrder_new")) {
-        std::string joined = optionText(dict, "PageOrder_new");
-        std::string_view pageOrder = "Normal", outputMode = "FaceUp";
-        for (auto& row : kPageOrders) {
-            if (row.joined == joined) {
-                pageOrder = row.pageOrder;
-                outputMode = row.outputMode;
-            }
-        }
-        dict.set("PageOrder", pageOrder);
-        dict.set("OutputMode", outputMode);
-        dict.remove("PageOrder_new");
+    for (const JoinedOption& option : kJoinedOptions) {
+        if (!hasOption(dict, option.joined)) continue;
+        auto [first, second] = option.split(optionText(dict, option.joined));
+        dict.set(option.first, first);
+        dict.set(option.second, second);
+        dict.remove(option.joined);
     }
 
     // Encoded passwords.
@@ -322,20 +345,11 @@ void PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(Dict& di
     // Special toner colour components.
     for (const char* joined : kSpecialTonerColors) splitKeywordJoinedMainKeyword(dict, joined);
 
-    // Lengths in cep, magnifications as deviations.
-    if (convertCustomFlg) {
-        convertEach(dict, kCustomPaperLengths, convertMmToCep);
-        convertEach(dict, kFormPositions, convertMmToCep);
+    // Lengths, magnifications, line widths and toner replacements in the print server's
+    // units.
+    for (auto step = std::rbegin(kValueSteps); step != std::rend(kValueSteps); ++step) {
+        if (convertCustomFlg || !step->customOnly) convertEach(dict, step->keys, step->toCanonical);
     }
-    convertEach(dict, kFinishingLengths, convertMmToCep);
-    if (convertCustomFlg) {
-        convertEach(dict, kPrintPositions, convertMmToCep);
-        convertEach(dict, kPrintPositionMags, convertMagToTesk);
-    }
-
-    // Line widths in thousandths, toner replacements in hundredths.
-    convertEach(dict, kLineWidths, [](const Value& v) { return scaledToInteger(v, 1000.0f); });
-    convertEach(dict, kTonerReplacements, [](const Value& v) { return scaledToInteger(v, 100.0f); });
 
     // Imposition, then the creases in the print server's order.
     convertToCanonicalImpositionKeyword(dict);
