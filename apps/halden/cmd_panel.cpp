@@ -69,6 +69,7 @@ namespace {
 
 using namespace halden;
 using cli::fail;
+using cli::nestedJson;
 using cli::shown;
 using json = nlohmann::ordered_json;
 using cli::PanelOptions;
@@ -239,22 +240,6 @@ json conflictsJson(const std::vector<PpdConflict>& conflicts) {
         out.push_back({{"option", c.option}, {"choice", c.choice}, {"with", c.with}, {"withChoice", c.withChoice}});
     }
     return out;
-}
-
-// Any value as nested JSON: dictionaries as objects, arrays as arrays.
-json nestedJson(const Value& value) {
-    if (const Dict* dict = value.dict()) {
-        json out = json::object();
-        for (const auto& [key, entry] : *dict) out[key] = nestedJson(entry);
-        return out;
-    }
-    if (const Array* array = value.array()) {
-        json out = json::array();
-        for (const auto& entry : *array) out.push_back(nestedJson(entry));
-        return out;
-    }
-    if (value.isNone()) return nullptr;
-    return cli::scalarJson(value);
 }
 
 }  // namespace
