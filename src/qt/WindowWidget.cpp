@@ -591,10 +591,11 @@ protected:
         }
         for (std::size_t i = 0; i < items.size(); ++i) {
             tabs->setTabText(static_cast<int>(i), qs(items[i]->label()));
-            // The item's view fills the page from its top left.
+            // The item's view starts at the page's top left and, as the toolkit fits an
+            // item's view to its tab view, is at least as wide as the tab view.
             if (const auto& node = items_[i].node) {
                 const ui::Rect& f = items[i]->view()->frame();
-                node->sync(ui::Rect{0, 0, f.width(), f.height()}, f.height());
+                node->sync(ui::Rect{0, 0, std::max(f.width(), view.frame().width()), f.height()}, f.height());
             }
         }
         tabs->setCurrentIndex(static_cast<int>(tabView.indexOfSelectedTabViewItem()));
