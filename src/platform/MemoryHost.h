@@ -100,7 +100,8 @@ public:
     // it in ppdChoices(). Otherwise ignored.
     void willChangePPDOptionKeyValuePpdChoice(const std::string& mainKeyword,
                                               const std::string& optionKeyword) override;
-    // The same for every choice, with one conflict check of the PPD at the end.
+    // The same for every choice in order; libcups checks the PPD's constraints once for
+    // each run of keywords it does not map to other options.
     void willChangePPDOptionKeyValuesPpdChoices(const PpdChoices& choices) override;
     HostCopiesField* copiesField() override { return copiesField_.get(); }
     HostCollateCheckBox* collateCheckBox() override { return collateCheckBox_.get(); }
