@@ -4,38 +4,19 @@
 //   startup_help  "halden --help" against "ppd_probe --help" (start-up and a usage line);
 //   startup_ppd   "halden ppd SAMPLE" against "ppd_probe SAMPLE".
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_program.h"
 
 namespace {
 
 const std::string kSample = HALDEN_SOURCE_DIR "/resources/Halden.plugin/Contents/Resources/Halden.ppd";
 
-// Runs the program with its arguments, output to /dev/null; answers the exit status.
-int run(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
-}
-
 void start(benchmark::State& state, const std::vector<std::string>& command) {
     for (auto _ : state)
-        if (run(command) != 0) state.SkipWithError("the program failed");
+        if (runProgram(command) != 0) state.SkipWithError("the program failed");
 }
 
 }  // namespace

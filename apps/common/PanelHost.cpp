@@ -12,6 +12,7 @@
 #include "PDE/VoskPDEPlugIn.h"
 #include "Common/Util/FileHelpers.h"
 #include "platform/Bundle.h"
+#include "platform/CupsHost.h"
 #include "platform/MemoryHost.h"
 #include "options/PrintOptionConverter.h"
 #include "platform/Settings.h"
@@ -50,6 +51,19 @@ std::string shellWord(const std::string& word) {
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+// Marks the job's PPD choices as the print dialog had them and stores its settings.
+void storeJob(ppd_file_t* ppd, PMPrintSettings& settings, const Job& job) {
+    for (const auto& [key, choice] : job.ppdChoices) {
+        ppd_option_t* option = ppdFindOption(ppd, key.c_str());
+        if (!option) fail(shown(job.source), "the PPD has no option \"" + shown(key) + "\"");
+        if (!ppdFindChoice(option, choice.c_str())) {
+            fail(shown(job.source), "\"" + shown(choice) + "\" is no choice of " + shown(key));
+        }
+        ppdMarkOption(ppd, key.c_str(), choice.c_str());
+    }
+    for (const auto& [key, value] : job.settings) settings.setValue(key, value, kPMUnlocked);
 }
 
 }  // namespace
@@ -121,23 +135,25 @@ std::shared_ptr<MemoryHost> createHost(const std::string& ppdPath, const Job& jo
         requireFile(ppdPath);
         throwNotPpd(ppdPath);
     }
-    // The job's PPD choices marked as the print dialog had them.
-    ppd_file_t* ppd = host->ppdFile();
-    for (const auto& [key, choice] : job.ppdChoices) {
-        ppd_option_t* option = ppdFindOption(ppd, key.c_str());
-        if (!option) fail(shown(job.source), "the PPD has no option \"" + shown(key) + "\"");
-        if (!ppdFindChoice(option, choice.c_str())) {
-            fail(shown(job.source), "\"" + shown(choice) + "\" is no choice of " + shown(key));
-        }
-        ppdMarkOption(ppd, key.c_str(), choice.c_str());
-    }
-    for (const auto& [key, value] : job.settings) host->settings()->setValue(key, value, kPMUnlocked);
+    storeJob(host->ppdFile(), *host->settings(), job);
     host->setChoiceMarking(true);
     host->addHostControls();
     return host;
 }
 
-std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<MemoryHost>& host,
+std::shared_ptr<CupsHost> createCupsHost(const std::string& queue, const std::string& ppdPath, const Job& job) {
+    std::string why;
+    std::shared_ptr<CupsHost> host = queue.empty() ? CupsHost::openPpdFile(ppdPath, why) : CupsHost::openQueue(queue, why);
+    if (!host && !queue.empty()) fail("--printer " + shown(queue), why);
+    if (!host) {
+        requireFile(ppdPath);
+        throwNotPpd(ppdPath);
+    }
+    storeJob(host->ppdFile(), host->settings(), job);
+    return host;
+}
+
+std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<PdeHost>& host,
                                             const std::string& bundlePath) {
     auto panels = plugIn.PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);
     if (!panels || panels->empty() || !panels->front()) fail(shown(bundlePath), "the bundle gives no panel");

@@ -1,7 +1,7 @@
 // PanelHost: what the programs that run the panel share: finding and opening the panel
-// bundle, loading its principal class through the bundle's entry point, a MemoryHost
-// holding the printer's PPD and the job's settings, and the panel created on that host
-// the way a print dialog creates it.
+// bundle, loading its principal class through the bundle's entry point, a host holding
+// the printer's PPD and the job's settings (a MemoryHost, or a CupsHost on a PPD file or
+// a CUPS queue), and the panel created on that host the way a print dialog creates it.
 //
 // Failures caused by the input (a missing bundle, a file that is no PPD, a choice the PPD
 // does not have) are thrown as SetupError, a "what" and a "why" that each program shows
@@ -19,7 +19,9 @@
 
 namespace halden {
 class Bundle;
+class CupsHost;
 class MemoryHost;
+class PdeHost;
 class MemoryPrintSettings;
 class VoskPDEByCocoa;
 class VoskPDEPlugIn;
@@ -71,9 +73,16 @@ struct Job {
 // that does not open and a choice the PPD does not have.
 std::shared_ptr<MemoryHost> createHost(const std::string& ppdPath, const Job& job = {});
 
+// The same on CUPS: a host on the queue's PPD (the scheduler's copy) and device URI when
+// queue is given, else on the PPD at ppdPath, with the job's choices marked and its
+// settings stored; its jobs can be submitted to the queue. Throws for a queue the
+// scheduler (the one libcups finds) does not give, naming "--printer QUEUE", and as
+// createHost does.
+std::shared_ptr<CupsHost> createCupsHost(const std::string& queue, const std::string& ppdPath, const Job& job = {});
+
 // The plug-in's panel for host, as the print dialog asks for it; throws (naming bundlePath)
 // when the plug-in gives none.
-std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<MemoryHost>& host,
+std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<PdeHost>& host,
                                             const std::string& bundlePath);
 
 // True for the settings key of an option that holds a password: its value never reaches

@@ -1,15 +1,16 @@
-// halden panel [--ppd FILE] [--bundle DIR] [--settings JOB.json] [--favorite NAME]
-//              [--set KEY=VALUE ...] [--revert] [--detailed] [--answer yes|no|ok] [--summary]
+// halden panel [--ppd FILE | --printer QUEUE] [--bundle DIR] [--settings JOB.json]
+//              [--favorite NAME] [--set KEY=VALUE ...] [--revert] [--detailed]
+//              [--answer yes|no|ok] [--summary]
 //
 // The main job: runs the panel the way a print dialog does. The panel bundle DIR is loaded
-// through its entry point; its panel is created on a host that holds the PPD FILE (default:
-// the bundle's sample printer) and the job's settings from JOB.json. The panel restores
-// its values and is shown; --favorite chooses the favourite NAME in the favourites pop-up,
-// which applies it; each --set is then a person's action on the control of KEY
-// wherever the engine registered it (main pane, tray dialog, option pane); with
-// --detailed the changes are made inside the Detailed Settings dialog, confirmed with OK.
-// --revert presses the Revert button after the changes. The panel then saves, and the job
-// is printed as
+// through its entry point; its panel is created on a host that holds the PPD FILE, or the
+// PPD and device URI of the CUPS queue QUEUE (default: the bundle's sample printer), and
+// the job's settings from JOB.json. The panel restores its values and is shown; --favorite
+// chooses the favourite NAME in the favourites pop-up, which applies it; each --set is then
+// a person's action on the control of KEY wherever the engine registered it (main pane,
+// tray dialog, option pane); with --detailed the changes are made inside the Detailed
+// Settings dialog, confirmed with OK. --revert presses the Revert button after the
+// changes. The panel then saves, and the job is printed as
 //   {"ppd": {main keyword: marked choice}, "settings": {settings key: stored value},
 //    "alerts": [{"message", "informative", "buttons", "answer"}],
 //    "conflicts": [{"option", "choice", "with", "withChoice"}],
@@ -28,7 +29,7 @@
 // choice as an option without a marked choice. Alerts are answered with --answer: "yes"
 // and "ok" the first button, "no" the second (the first when there is only one).
 //
-// Exit 1 for a bundle, PPD or JOB.json that cannot be used, a KEY no control has, a
+// Exit 1 for a bundle, PPD, queue or JOB.json that cannot be used, a KEY no control has, a
 // VALUE the control does not offer, a control a person could not use (disabled, hidden),
 // Detailed Settings refusing OK, or a restore or save that failed; exit 2 for a malformed
 // argument. The system log's lines reach stderr only with halden's --verbose.
@@ -55,7 +56,7 @@
 #include "panes/PanePlugInMgr.h"
 #include "panes/PrintOptionTreeDataSource.h"
 #include "platform/Bundle.h"
-#include "platform/MemoryHost.h"
+#include "platform/CupsHost.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Matrix.h"
@@ -147,17 +148,6 @@ private:
     std::string answer_;
 };
 
-json alertsJson(const ui::ScriptedPresenter& presenter) {
-    json alerts = json::array();
-    for (const auto& alert : presenter.alerts()) {
-        alerts.push_back({{"message", alert.messageText},
-                          {"informative", alert.informativeText},
-                          {"buttons", alert.buttons},
-                          {"answer", alert.answer}});
-    }
-    return alerts;
-}
-
 // --- Changes as a person makes them -----------------------------------------------------
 
 // Chooses the change's value on the control of its keyword the way a person would: the
@@ -234,28 +224,42 @@ json settingsJson(const MemoryPrintSettings& settings) {
     return out;
 }
 
-json conflictsJson(const std::vector<PpdConflict>& conflicts) {
+}  // namespace
+
+// --- The job's output, shared -------------------------------------------------------------
+
+json halden::cli::alertsJson(const ui::ScriptedPresenter& presenter) {
+    json alerts = json::array();
+    for (const auto& alert : presenter.alerts()) {
+        alerts.push_back({{"message", alert.messageText},
+                          {"informative", alert.informativeText},
+                          {"buttons", alert.buttons},
+                          {"answer", alert.answer}});
+    }
+    return alerts;
+}
+
+json halden::cli::conflictsJson(const VoskPDEByCocoa& panel) {
     json out = json::array();
-    for (const auto& c : conflicts) {
+    for (const auto& c : panel.conflicts()) {
         out.push_back({{"option", c.option}, {"choice", c.choice}, {"with", c.with}, {"withChoice", c.withChoice}});
     }
     return out;
 }
 
-}  // namespace
-
 // --- The run ----------------------------------------------------------------------------
 
-int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChanges) {
+int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChanges, const AfterSave& afterSave) {
     std::vector<Change> changes = parseChanges(o.sets);
 
     auto bundle = cli::openBundle(o.bundle);
     std::shared_ptr<VoskPDEPlugIn> plugIn;
-    std::shared_ptr<MemoryHost> host;
+    std::shared_ptr<CupsHost> host;
     try {
         plugIn = apphost::loadPanelPlugIn(bundle);
         apphost::Job job = readJob(o.settings);
-        host = apphost::createHost(o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd, job);
+        std::string ppd = o.printer.empty() && o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd;
+        host = apphost::createCupsHost(o.printer, ppd, job);
     } catch (const apphost::SetupError& e) {
         fail(e.what, e.why);
     }
@@ -299,11 +303,15 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
         return std::cout.flush() ? 0 : 1;
     }
 
+    if (afterSave) {
+        std::cout << afterSave(*host, *panel, *presenter).dump(2) << "\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     json out = {{"ppd", ppdJson(host->ppdFile())},
-                {"settings", settingsJson(*host->settings())},
+                {"settings", settingsJson(host->settings())},
                 {"alerts", alertsJson(*presenter)},
-                {"conflicts", conflictsJson(panel->conflicts())},
-                {"lp", apphost::lpLine(host->ppdFile(), *host->settings())}};
+                {"conflicts", conflictsJson(*panel)},
+                {"lp", apphost::lpLine(host->ppdFile(), host->settings())}};
     if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << out.dump(2) << "\n";
@@ -311,7 +319,8 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
 }
 
 void halden::cli::addPanelRunOptions(CLI::App* cmd, PanelOptions& o) {
-    cmd->add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
+    auto* ppd = cmd->add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
+    cmd->add_option("--printer", o.printer, "a CUPS queue: the job is set up on its PPD and device URI")->excludes(ppd);
     cli::addBundleOption(cmd, o.bundle, "the panel bundle");
     cmd->add_option("--settings", o.settings, "the job: a JSON object {\"ppd\", \"settings\"} as `halden panel` prints");
     cmd->add_option("--set", o.sets, "KEY=VALUE: choose VALUE on the control of KEY (repeatable, in order)");

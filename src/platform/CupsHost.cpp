@@ -1,0 +1,150 @@
+#include "platform/CupsHost.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+
+// libcups marks its PPD interface deprecated in favour of the destination API; the
+// PPD handle is what this host hands the panel, so the PPD calls are the ones to use.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace halden {
+
+OSStatus CupsPrinter::sendCommand(const std::string& command, const std::string& jobTitle) {
+    JobSubmission job = submitJobData(queue_, "#CUPS-COMMAND\n" + command + "\n", jobTitle, "application/vnd.cups-command");
+    return job.jobId != 0 ? noErr : kPMKeyNotFound;
+}
+
+class CupsHost::Session : public PMPrintSession {
+public:
+    explicit Session(CupsHost& host) : host_(host) {}
+    PMPrinter* currentPrinter() override { return host_.printer_.get(); }
+
+private:
+    CupsHost& host_;
+};
+
+namespace {
+
+struct DestDeleter {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+
+}  // namespace
+
+std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::string& why) {
+    if (!isCupsQueueName(queue)) {
+        why = "no queue name";
+        return nullptr;
+    }
+    // libcups answers "not found" for a scheduler it cannot reach as well: connect first.
+    std::unique_ptr<http_t, HttpCloser> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+    if (!http) {
+        why = std::string("the print server ") + cupsServer() + " cannot be reached";
+        return nullptr;
+    }
+    std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(http.get(), queue.c_str(), nullptr));
+    if (!dest) {
+        why = "the print server has no such queue";
+        return nullptr;
+    }
+    const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+    std::optional<std::string> deviceURI = uri ? std::optional<std::string>(uri) : std::nullopt;
+
+    // An empty buffer makes libcups fetch the scheduler's copy into a temporary file (or
+    // link to it), which the host removes when it closes.
+    char path[1024] = "";
+    time_t modified = 0;
+    http_status_t status = cupsGetPPD3(http.get(), queue.c_str(), &modified, path, sizeof(path));
+    if (status != HTTP_STATUS_OK) {
+        why = status == HTTP_STATUS_NOT_FOUND ? std::string("the queue has no PPD")
+                                              : std::string("its PPD cannot be fetched (") + cupsLastErrorString() + ")";
+        return nullptr;
+    }
+    ppd_file_t* ppd = ppdOpenFile(path);
+    if (!ppd) {
+        ::unlink(path);
+        why = std::string("the queue's PPD cannot be read (") + ppdErrorString(ppdLastError(nullptr)) + ")";
+        return nullptr;
+    }
+    return std::unique_ptr<CupsHost>(
+        new CupsHost(ppd, path, true, std::make_unique<CupsPrinter>(queue, std::move(deviceURI))));
+}
+
+std::unique_ptr<CupsHost> CupsHost::openPpdFile(const std::string& path, std::string& why) {
+    ppd_file_t* ppd = ppdOpenFile(path.c_str());
+    if (!ppd) {
+        why = std::string("not a PPD file (") + ppdErrorString(ppdLastError(nullptr)) + ")";
+        return nullptr;
+    }
+    return std::unique_ptr<CupsHost>(new CupsHost(ppd, path, false, nullptr));
+}
+
+CupsHost::CupsHost(ppd_file_t* ppd, std::string ppdPath, bool ownsPpdPath, std::unique_ptr<CupsPrinter> printer)
+    : ppd_(ppd),
+      ppdPath_(std::move(ppdPath)),
+      removePpdPath_(ownsPpdPath),
+      printer_(std::move(printer)),
+      session_(std::make_unique<Session>(*this)),
+      copiesField_(&copiesTaken_),
+      collateCheckBox_([this] { return printSettings(); }) {
+    ppdMarkDefaults(ppd_);
+}
+
+CupsHost::~CupsHost() {
+    ppdClose(ppd_);
+    if (removePpdPath_) ::unlink(ppdPath_.c_str());
+}
+
+PMPrintSession* CupsHost::printSession() { return session_.get(); }
+
+void CupsHost::willChangePPDOptionKeyValuePpdChoice(const std::string& mainKeyword, const std::string& optionKeyword) {
+    if (mainKeyword.empty()) return;
+    ppdMarkOption(ppd_, mainKeyword.c_str(), optionKeyword.c_str());
+}
+
+const std::string& CupsHost::queue() const {
+    static const std::string none;
+    return printer_ ? printer_->queue() : none;
+}
+
+std::optional<int> CupsHost::copies() const {
+    int copies = 0;
+    const char* end = copiesTaken_.data() + copiesTaken_.size();
+    auto [stop, error] = std::from_chars(copiesTaken_.data(), end, copies);
+    if (error != std::errc() || stop != end || copies < 1) return std::nullopt;
+    return copies;
+}
+
+JobOptions CupsHost::jobOptions() const {
+    JobOptions options;
+    for (ppd_option_t* option = ppdFirstOption(ppd_); option; option = ppdNextOption(ppd_)) {
+        if (const ppd_choice_t* marked = ppdFindMarkedChoice(ppd_, option->keyword)) {
+            options.push_back({option->keyword, marked->choice});
+        }
+    }
+    // A settings key named after a PPD option (the plain "QVInputSlot") holds that option,
+    // as the print settings of the desktop platform hold PPD choices: the same choice
+    // travels once, a different one stays for the check to refuse.
+    std::size_t choices = options.size();
+    for (const auto& [key, value] : settings_.values()) {
+        JobOption option{key, value.stringValue()};
+        if (std::find(options.begin(), options.begin() + choices, option) == options.begin() + choices)
+            options.push_back(std::move(option));
+    }
+    return options;
+}
+
+JobSubmission CupsHost::submit(const std::string& file, const std::string& title, const std::string& format) const {
+    if (queue().empty()) return {0, "the job has no queue to go to"};
+    return submitJob(queue(), file, title, format, jobOptions(), copies(), collate());
+}
+
+}  // namespace halden
