@@ -58,6 +58,10 @@ public:
     // Marks the choice in the PPD with libcups (ppdMarkOption).
     void willChangePPDOptionKeyValuePpdChoice(const std::string& mainKeyword,
                                               const std::string& optionKeyword) override;
+    // Marks the choices of one save in order (markPpdChoicesInOrder).
+    void willChangePPDOptionKeyValuesPpdChoices(const PpdChoices& choices) override {
+        markPpdChoicesInOrder(ppd_, choices);
+    }
     HostCopiesField* copiesField() override { return &copiesField_; }
     HostCollateCheckBox* collateCheckBox() override { return &collateCheckBox_; }
 

@@ -1,8 +1,52 @@
 #include "platform/Host.h"
 
+#include <cups/cups.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
+
+// The PPD marking calls of libcups are marked deprecated; the PPD handle is what hosts
+// give the panel, so they are the ones to use.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace halden {
+
+namespace {
+
+// The names cupsMarkOptions reads as job attributes and maps onto other PPD options;
+// libcups marks any other name as the PPD option of that keyword, as ppdMarkOption does.
+constexpr const char* kMappedByCupsMarkOptions[] = {
+    "APPrinterPreset", "finishings", "media",      "mirror",     "multiple-document-handling", "output-bin",
+    "output-mode",     "print-color-mode", "print-quality", "printer-resolution", "resolution", "sides"};
+
+bool isMappedByCupsMarkOptions(const std::string& name) {
+    return std::any_of(std::begin(kMappedByCupsMarkOptions), std::end(kMappedByCupsMarkOptions),
+                       [&](const char* mapped) { return ::strcasecmp(name.c_str(), mapped) == 0; });
+}
+
+}  // namespace
+
+void markPpdChoicesInOrder(ppd_file_t* ppd, const PdeHost::PpdChoices& choices) {
+    std::vector<cups_option_t> run;
+    auto markRun = [&] {
+        if (!run.empty()) cupsMarkOptions(ppd, static_cast<int>(run.size()), run.data());
+        run.clear();
+    };
+    for (const auto& [mainKeyword, optionKeyword] : choices) {
+        if (mainKeyword.empty()) continue;
+        if (isMappedByCupsMarkOptions(mainKeyword)) {
+            markRun();
+            ppdMarkOption(ppd, mainKeyword.c_str(), optionKeyword.c_str());
+            continue;
+        }
+        // libcups only reads the option array.
+        run.push_back({const_cast<char*>(mainKeyword.c_str()), const_cast<char*>(optionKeyword.c_str())});
+    }
+    markRun();
+}
 
 const PMTicket::Item* PMTicket::item(const std::string& key) const {
     auto it = items_.find(key);

@@ -143,6 +143,13 @@ public:
     virtual HostCollateCheckBox* collateCheckBox() { return nullptr; }
 };
 
+// Marks the choices on the PPD in order, as that many ppdMarkOption calls would: each run
+// of plain keywords goes through one cupsMarkOptions (in the order given: the array is not
+// sorted), so libcups checks the PPD's constraints once for the run; a keyword libcups
+// would map onto other options goes through ppdMarkOption on its own. Empty keywords are
+// skipped.
+void markPpdChoicesInOrder(ppd_file_t* ppd, const PdeHost::PpdChoices& choices);
+
 // Printing Manager calls. Out-arguments are written only on success (noErr).
 
 // The session's current printer: paramErr without a session, kPMKeyNotFound without one.

@@ -1,11 +1,5 @@
 #include "platform/MemoryHost.h"
 
-#include <cups/cups.h>
-#include <strings.h>
-
-#include <algorithm>
-#include <iterator>
-
 // libcups marks its PPD interface deprecated in favour of the destination API; the
 // PPD handle is what this host hands the panel, so the PPD calls are the ones to use.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -53,46 +47,9 @@ void MemoryHost::willChangePPDOptionKeyValuePpdChoice(const std::string& mainKey
     ppdChoices_.set(mainKeyword, optionKeyword);
 }
 
-namespace {
-
-// The names cupsMarkOptions reads as job attributes and maps onto other PPD options;
-// libcups marks any other name as the PPD option of that keyword, as ppdMarkOption does.
-constexpr const char* kMappedByCupsMarkOptions[] = {
-    "APPrinterPreset", "finishings", "media",      "mirror",     "multiple-document-handling", "output-bin",
-    "output-mode",     "print-color-mode", "print-quality", "printer-resolution", "resolution", "sides"};
-
-bool isMappedByCupsMarkOptions(const std::string& name) {
-    return std::any_of(std::begin(kMappedByCupsMarkOptions), std::end(kMappedByCupsMarkOptions),
-                       [&](const char* mapped) { return ::strcasecmp(name.c_str(), mapped) == 0; });
-}
-
-// Marks the choices in order with one libcups conflict check at the end: runs of plain
-// keywords go through one cupsMarkOptions (in the order given: the array is not sorted),
-// a keyword libcups would map goes through ppdMarkOption on its own.
-void markInOrder(ppd_file_t* ppd, const PdeHost::PpdChoices& choices) {
-    std::vector<cups_option_t> run;
-    auto markRun = [&] {
-        if (!run.empty()) cupsMarkOptions(ppd, static_cast<int>(run.size()), run.data());
-        run.clear();
-    };
-    for (const auto& [mainKeyword, optionKeyword] : choices) {
-        if (mainKeyword.empty()) continue;
-        if (isMappedByCupsMarkOptions(mainKeyword)) {
-            markRun();
-            ppdMarkOption(ppd, mainKeyword.c_str(), optionKeyword.c_str());
-            continue;
-        }
-        // libcups only reads the option array.
-        run.push_back({const_cast<char*>(mainKeyword.c_str()), const_cast<char*>(optionKeyword.c_str())});
-    }
-    markRun();
-}
-
-}  // namespace
-
 void MemoryHost::willChangePPDOptionKeyValuesPpdChoices(const PpdChoices& choices) {
     if (!choiceMarking_) return;
-    if (ppd_) markInOrder(ppd_, choices);
+    if (ppd_) markPpdChoicesInOrder(ppd_, choices);
     for (const auto& [mainKeyword, optionKeyword] : choices) {
         if (!mainKeyword.empty()) ppdChoices_.set(mainKeyword, optionKeyword);
     }
