@@ -12,10 +12,11 @@
 // --screenshot renders offscreen (QT_QPA_PLATFORM=offscreen unless the environment names a
 // platform), writes a PNG of the print window, or of the dialog --show opened, and ends.
 //
-// Exit 1 for a bundle or PPD that cannot be used, a picture that cannot be written, or a
-// part of the panel this build does not have yet (--printer needs the CUPS host); exit 2 for a malformed
-// argument. Messages are one line "halden-gui: WHAT: WHY" on stderr; the system log's lines
-// reach stderr only with --verbose.
+// Exit 1 for a bundle or PPD that cannot be used, no display to show the window on (without
+// --screenshot), a picture that cannot be written, or a part of the panel this build does not
+// have yet (--printer needs the CUPS host); exit 2 for a malformed argument. Messages are one
+// line "halden-gui: WHAT: WHY" on stderr; the system log's lines reach stderr only with
+// --verbose.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -106,12 +107,22 @@ int main(int argc, char** argv) {
 
     SystemLog::enableSyslog("halden-gui");
     if (!verbose) SystemLog::setSink([](std::string_view) {});
-    // Qt's own diagnostics are the system log's too.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        SystemLog::log(message.toStdString() + "\n");
+    // Qt's own diagnostics are the system log's too. One that ends the program (no
+    // platform to show windows on) is told in the one line before it does.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        const std::string text = message.toStdString();
+        SystemLog::log(text + "\n");
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "halden-gui: qt: %s\n", text.substr(0, text.find('\n')).c_str());
+            std::_Exit(1);
+        }
     });
     if (!o.screenshot.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        fail("display", "there is none to show the window on (DISPLAY is not set; --screenshot needs none)");
     }
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
