@@ -87,6 +87,8 @@ using PpdHandle = std::unique_ptr<ppd_file_t, PpdCloser>;
 PpdHandle openPpd(const std::string& path);
 // Fails (exit 1) naming path as no PPD, with the reason of libcups's last failed open.
 [[noreturn]] void failNotPpd(const std::string& path);
+// Fails (exit 1) naming path as a favourite file that does not read.
+[[noreturn]] void failNotFavorite(const std::string& path);
 
 // While it lives, what the process writes to file descriptor fd (stdout or stderr) is
 // kept aside, and then written to the system log line by line: for code that prints its

@@ -73,6 +73,8 @@ void failNotPpd(const std::string& path) {
     }
 }
 
+void failNotFavorite(const std::string& path) { fail(shown(path), "not a favourite file that can be read"); }
+
 OutputToSystemLog::OutputToSystemLog(int fd) : fd_(fd) {
     std::fflush(nullptr);
     kept_ = std::tmpfile();

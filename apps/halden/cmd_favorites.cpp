@@ -197,7 +197,9 @@ int show(const std::string& bundle, const std::string& name, std::string ppd) {
     session.run({session.clickRowNamed(name), [&](ui::Window& w) {
                      const FavoriteItem* item = session.itemNamed(name);
                      out = itemJson(*item);
-                     Dict options = FavoriteDictionaryWithContentsOfFile(item->path()).value_or(Dict());
+                     auto read = FavoriteDictionaryWithContentsOfFile(item->path());
+                     if (!read) failNotFavorite(item->path().value_or(""));
+                     const Dict& options = *read;
                      Dict ppdOptions = PrintOptionConverter::sharedInstance().toPpdKeywordFormat(options);
                      out["options"] = optionsJson(options);
                      out["ppdOptions"] = optionsJson(ppdOptions);

@@ -101,6 +101,10 @@ void chooseFavorite(VoskPDEByCocoa& panel, const std::string& name) {
         fail("--favorite " + shown(name),
              names.empty() ? "there are no favourites" : "no such favourite (favourites: " + shown(names) + ")");
     }
+    // The pop-up applies nothing from a file it cannot read: the job would not be the
+    // favourite's.
+    const std::string path = popup->itemAtIndex(index)->representedObject().stringValue();
+    if (!FavoriteDictionaryWithContentsOfFile(path)) failNotFavorite(path);
     // The row is hidden while the panel is shown; the pop-up still takes the choice.
     popup->selectItemAtIndex(index);
     popup->sendAction();

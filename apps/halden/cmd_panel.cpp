@@ -29,10 +29,11 @@
 // choice as an option without a marked choice. Alerts are answered with --answer: "yes"
 // and "ok" the first button, "no" the second (the first when there is only one).
 //
-// Exit 1 for a bundle, PPD, queue or JOB.json that cannot be used, a KEY no control has, a
-// VALUE the control does not offer, a control a person could not use (disabled, hidden),
-// Detailed Settings refusing OK, or a restore or save that failed; exit 2 for a malformed
-// argument. The system log's lines reach stderr only with halden's --verbose.
+// Exit 1 for a bundle, PPD, queue, JOB.json or favourite file that cannot be used, a KEY
+// no control has, a VALUE the control does not offer, a control a person could not use
+// (disabled, hidden), Detailed Settings refusing OK, or a restore or save that failed;
+// exit 2 for a malformed argument. The system log's lines reach stderr only with halden's
+// --verbose.
 #include <cups/ppd.h>
 #include <unistd.h>
 

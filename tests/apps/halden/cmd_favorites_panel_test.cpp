@@ -1,7 +1,7 @@
 // `halden favorites save|apply` and `halden panel --favorite` on the sample bundle, with
 // the user's favourite folder in a scratch folder: a saved favourite applied later gives
-// the settings back, a change after it marks it changed, refused names and unknown
-// favourites exit 1, and choices the printer's PPD lacks are reported.
+// the settings back, a change after it marks it changed, refused names, unknown
+// favourites and favourite files that do not read exit 1, and choices the printer's PPD lacks are reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +94,18 @@ TEST_F(CmdFavoritesPanel, RefusedNamesAndUnknownFavouritesExit1) {
     CliRun unknown = run("panel --favorite Nope");
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.err, "halden: --favorite Nope: no such favourite (favourites: Proof)\n");
+
+    // A file in the folder that does not read is listed, but nothing can be applied from it.
+    const fs::path broken = scratch / "config" / "ORVANE" / "Halden" / "Controller" / "favorite" / "Broken.pfj";
+    std::ofstream(broken) << "not a favourite\n";
+    for (const char* arguments : {"panel --favorite Broken", "favorites apply Broken", "favorites show Broken"}) {
+        SCOPED_TRACE(arguments);
+        CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_EQ(result.err.rfind("halden: /", 0), 0u) << result.err;
+        EXPECT_TRUE(result.err.ends_with("/Broken.pfj: not a favourite file that can be read\n")) << result.err;
+    }
 }
 
 TEST_F(CmdFavoritesPanel, ChoicesThePrintersPpdLacksAreReported) {
