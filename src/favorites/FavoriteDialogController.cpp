@@ -1,10 +1,7 @@
 #include "favorites/FavoriteDialogController.h"
 
-#include <exception>
-
 #include "Common/Util/Alerts.h"
 #include "platform/PrincipalBundle.h"
-#include "platform/SystemLog.h"
 #include "ui/Application.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -15,15 +12,7 @@ std::string FavoriteDialogController::localized(const std::string& key) { return
 
 std::string FavoriteDialogController::caption(const std::string& key) { return localized(key) + ":"; }
 
-void FavoriteDialogController::loadWindow() {
-    ui::AfterLoadHookSuspension suspension;
-    try {
-        ui::WindowController::loadWindow();
-    } catch (const std::exception& e) {
-        setLoadError(e.what());
-        SystemLog::logf("###Error:window description \"%s\" raised: %s", windowNibName().c_str(), e.what());
-    }
-}
+void FavoriteDialogController::loadWindow() { loadWindowInHost(); }
 
 long FavoriteDialogController::runModalDialog() {
     auto w = window();

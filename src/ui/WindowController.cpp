@@ -1,7 +1,10 @@
 #include "ui/WindowController.h"
 
+#include <exception>
+
 #include "platform/Bundle.h"
 #include "platform/SystemLog.h"
+#include "ui/Application.h"
 
 namespace halden::ui {
 
@@ -44,6 +47,19 @@ void WindowController::loadWindow() {
     }
     window_ = window;
     loadError_.clear();
+}
+
+void WindowController::loadWindowInHost() {
+    AfterLoadHookSuspension suspension;
+    try {
+        WindowController::loadWindow();
+    } catch (const std::exception& e) {
+        setLoadError(e.what());
+        SystemLog::logf("###Error:window description \"%s\" raised: %s", nibName_.c_str(), e.what());
+    } catch (...) {
+        setLoadError("unknown exception");
+        SystemLog::logf("###Error:window description \"%s\" raised an exception", nibName_.c_str());
+    }
 }
 
 void WindowController::showWindow() {

@@ -38,6 +38,10 @@ protected:
     // Loads the description (the controller must be owned by a shared pointer). An
     // exception from the load leaves the window unloaded and goes on to the caller.
     virtual void loadWindow();
+    // loadWindow as the bundle's dialogs load inside a host application: the host's
+    // after-load hook is suspended while it runs, and an exception from the load is logged
+    // and swallowed, leaving the window unloaded with the reason in loadError.
+    void loadWindowInHost();
     virtual void windowDidLoad() {}
     void setLoadError(std::string error) { loadError_ = std::move(error); }
 
