@@ -353,8 +353,9 @@ void VoskPDEByCocoa::clickedSaveFavoriteButton(const std::shared_ptr<ui::Control
     PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(canonical, true);
     const Dict content = PrintOptionConverter::sharedInstance().toInputMgrFormat(canonical);
     setDeleteFavoriteEnabled(false);
-    if (content.empty()) return;
 
+    // Without content (no convert table) nothing is written: the save refuses it and the
+    // user is told, as of any save that wrote nothing.
     std::string why;
     const auto saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectoryCommentContent(name, comment,
                                                                                                    content, &why);

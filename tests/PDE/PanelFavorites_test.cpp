@@ -322,6 +322,15 @@ TEST_F(PanelFavoritesTest, SaveWritesTheSettingsUnderTheDialogsNameAndAFailedWri
     EXPECT_EQ(presenter_->alerts()[0].messageText, "The favorite \"Broken\" could not be saved.");
     EXPECT_FALSE(presenter_->alerts()[0].informativeText.empty());
     EXPECT_EQ(popupState(), "Default Settings|-|[Proof]");
+
+    // Without a convert table there is nothing to write: told the same way, the favourite
+    // of that name left as it was.
+    auto source = PrintOptionConverter::setConvertTableSource([] { return Value(); });
+    saveAs("Proof", "third");
+    PrintOptionConverter::setConvertTableSource(source);
+    ASSERT_EQ(presenter_->alerts().size(), 2u);
+    EXPECT_EQ(presenter_->alerts()[1].messageText, "The favorite \"Proof\" could not be saved.");
+    EXPECT_EQ(FavoriteFile(path.string()).comment(), "second");
 }
 
 TEST_F(PanelFavoritesTest, TheJobNameButtonStoresTheDialogsThreeValues) {
