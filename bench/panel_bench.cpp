@@ -3,17 +3,13 @@
 //
 // "panel_cycle/ours": what a print dialog runs for one job: the host opens the PPD, the
 // panel is created (start-up on the shared pane manager), restores the job's settings and
-// saves them; "panel_cycle/raw": ppdOpenFile, ppdMarkDefaults, every option the save
-// stores looked up in a new job's libcups option array and added to it (where the panel
-// reads and writes the job's print settings), and one cupsMarkOptions of the choices that
-// save marks. Target: ours <= 5x raw.
+// saves them; "panel_cycle/raw": ppdOpenFile, ppdMarkDefaults and one cupsMarkOptions of
+// the choices that save marks. Target: ours <= 5x raw.
 //
-// "save_mark/ours": the save's storing step: every option of the panel's defaults stored
+// "save_mark/ours": the save's marking step: every option of the panel's defaults stored
 // through the print-settings bridge (a PPD choice marked through the host, or a custom
-// settings key); "save_mark/raw": the same options added to the job's libcups option
-// array again (the store) and one cupsMarkOptions of them on the same PPD. Of the ~150
-// options only a few are choices of the sample PPD: the rest are custom settings keys,
-// which a bare cupsMarkOptions would only look up and leave. Target: ours <= 1.2x raw.
+// settings key); "save_mark/raw": one cupsMarkOptions of the same options on the same
+// PPD. Target: ours <= 1.2x raw.
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -60,27 +56,16 @@ struct PanelFixture {
     }
 };
 
-// Options as libcups holds a job's: an option array.
+// The choices a save of the defaults passes to the host, as libcups options.
 struct MarkedChoices {
     cups_option_t* options = nullptr;
     int count = 0;
-    MarkedChoices() = default;
-    explicit MarkedChoices(const Dict& choices) { add(choices); }
-    MarkedChoices(const MarkedChoices&) = delete;
-    MarkedChoices& operator=(const MarkedChoices&) = delete;
-    ~MarkedChoices() { cupsFreeOptions(count, options); }
-    // Adds every option (an option already there takes the new value).
-    void add(const Dict& choices) {
+    explicit MarkedChoices(const Dict& choices) {
         for (const auto& [key, value] : choices) {
             count = cupsAddOption(key.c_str(), value.stringOr().c_str(), count, &options);
         }
     }
-    // Looks every option up, as a restore reads the job's settings.
-    std::size_t find(const Dict& choices) const {
-        std::size_t found = 0;
-        for (const auto& [key, value] : choices) found += cupsGetOption(key.c_str(), count, options) != nullptr;
-        return found;
-    }
+    ~MarkedChoices() { cupsFreeOptions(count, options); }
 };
 
 void panel_cycle_ours(benchmark::State& state) {
@@ -108,9 +93,6 @@ void panel_cycle_raw(benchmark::State& state) {
     for (auto _ : state) {
         ppd_file_t* ppd = ppdOpenFile(kPpd.c_str());
         ppdMarkDefaults(ppd);
-        MarkedChoices job;
-        benchmark::DoNotOptimize(job.find(f.options));
-        job.add(f.options);
         benchmark::DoNotOptimize(cupsMarkOptions(ppd, choices.count, choices.options));
         ppdClose(ppd);
     }
@@ -128,10 +110,7 @@ BENCHMARK(save_mark_ours)->Name("save_mark/ours")->Unit(benchmark::kMicrosecond)
 void save_mark_raw(benchmark::State& state) {
     PanelFixture f;
     MarkedChoices choices(f.options);
-    for (auto _ : state) {
-        choices.add(f.options);
-        benchmark::DoNotOptimize(cupsMarkOptions(f.host->ppdFile(), choices.count, choices.options));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(cupsMarkOptions(f.host->ppdFile(), choices.count, choices.options));
     state.counters["options"] = double(choices.count);
 }
 BENCHMARK(save_mark_raw)->Name("save_mark/raw")->Unit(benchmark::kMicrosecond);
