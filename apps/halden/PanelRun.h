@@ -58,8 +58,9 @@ nlohmann::ordered_json alertsJson(const ui::ScriptedPresenter& presenter);
 // "choice", "with", "withChoice"} each.
 nlohmann::ordered_json conflictsJson(const VoskPDEByCocoa& panel);
 
-// The favourites pop-up's entry of that name chosen as a person chooses it; fails (exit
-// 1) naming the favourites there are when none has the name.
+// The favourites pop-up's entry of that name chosen as a person chooses it. Fails with
+// exit 1 naming the favourites there are when none has the name, or naming its file when
+// that does not read as a favourite.
 void chooseFavorite(VoskPDEByCocoa& panel, const std::string& name);
 // {"name", "changed", "unavailable": [{"option", "choice"}]} of the panel's current
 // favourite.
