@@ -1,5 +1,6 @@
 #include <string>
 
+#include "controls/ControlDescription.h"
 #include "panes/PanePlugInMgr.h"
 
 namespace halden {
@@ -8,6 +9,8 @@ namespace {
 
 // Set on a node once it has been resolved, so that resolving it again adds nothing.
 const char kResolvedKey[] = "resolvedItem";
+// What the summary shows for a password that is set: never the password, nor its length.
+const char kHiddenValue[] = "********";
 
 }  // namespace
 
@@ -29,9 +32,11 @@ Dict PanePlugInMgr::resolveItemPrintOptionExpandDependency(const Dict& item, con
             std::string text = _stringFromObject(*value);
             std::optional<std::string> mainAlias, optionAlias;
             getAliasOptionAliasMainKeywordOptionKeyword(mainAlias, optionAlias, key, text);
+            std::string shown = optionAlias.value_or(text);
+            if (isSecureKind(control->controlKind())) shown = text.empty() ? "" : kHiddenValue;
             const Value* byDefault = defaults.find(key);
             items.push_back(Value(Dict{
-                {"mainAlias", Value(mainAlias.value_or(key) + ": " + optionAlias.value_or(text))},
+                {"mainAlias", Value(mainAlias.value_or(key) + ": " + shown)},
                 {"mainKeyword", Value(key)},
                 {"optionKeyword", Value(text)},
                 {"plugInName", Value(*name)},

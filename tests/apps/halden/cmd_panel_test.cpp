@@ -62,6 +62,17 @@ TEST(CmdPanel, PasswordsNeverReachTheOutput) {
     EXPECT_TRUE(out["settings"][key].is_null()) << out["settings"][key];
     EXPECT_EQ(run.out.find("c2VjcmV0"), std::string::npos);
     EXPECT_EQ(out["lp"].get<std::string>().find("SecPrintPassword"), std::string::npos);
+
+    // With the encoder's key the panel decodes the password; the summary shows that one
+    // is set and never what it is.
+    const std::string ticket = "orvnet.print.PrintSettingsTicket.";
+    JobFile secure(R"({"settings": {")" + ticket + R"(SecPrint": "True", ")" + key +
+                   R"(": "4Y26gY23s3xTIGFCRIN9bVsZPW9rGAS/SpPMhuKqJMoVI92G"}})");
+    CliRun summary = halden::test::runHalden("panel --summary " + secure.argument(),
+                                             "env -u LANGUAGE LC_ALL=C.UTF-8 HALDEN_ENCODER_KEY=" + std::string(64, 'a'));
+    ASSERT_FALSE(parsed(summary).empty());
+    EXPECT_EQ(summary.out.find("Zq7Sec4t"), std::string::npos);
+    EXPECT_NE(summary.out.find("SecPrintPassword: ********\""), std::string::npos);
 }
 
 TEST(CmdPanel, ChangesAnsweredAndTheirConflicts) {
