@@ -12,6 +12,7 @@
 //       "default"}] (the PPD options whose choice differs from the printer's default; the
 //       printer is the bundle's sample PPD unless --ppd), "summary" (the dialog's
 //       settings tree of the favourite: {"text", "icon", "grey", "selectable", "items"})}.
+//       Passwords print as null in both option objects, and as set or not in the summary.
 //   halden favorites delete NAME           moves the favourite's file to the Trash
 //   halden favorites rename OLD NEW        gives the favourite a new name
 //   halden favorites import FILE           copies a favourite file into the folder
@@ -21,8 +22,10 @@
 #include <cups/ppd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,9 +188,27 @@ json differencesFromDefaults(const Dict& options, const std::string& ppdPath) {
     return out;
 }
 
-json optionsJson(const Dict& options) {
+// The passwords the favourite holds (PPD keyword form), as stored.
+std::set<std::string> passwordsOf(const Dict& ppdOptions) {
+    std::set<std::string> passwords;
+    for (const char* key : PrintOptionConverter::kPasswordKeys) {
+        if (const Value* value = ppdOptions.find(key); value && !value->stringValue().empty())
+            passwords.insert(value->stringValue());
+    }
+    return passwords;
+}
+
+// The options as JSON, a password printed as null, as halden panel prints it: the stored
+// text gives the password back to anyone with the encoder's key.
+json optionsJson(const Dict& options, const std::set<std::string>& passwords) {
     json out = json::object();
-    for (const auto& [key, value] : options) out[key] = scalarJson(value);
+    for (const auto& [key, value] : options) {
+        const bool password = passwords.contains(value.stringValue()) ||
+                              std::find(PrintOptionConverter::kPasswordKeys.begin(),
+                                        PrintOptionConverter::kPasswordKeys.end(),
+                                        key) != PrintOptionConverter::kPasswordKeys.end();
+        out[key] = password ? json(nullptr) : scalarJson(value);
+    }
     return out;
 }
 
@@ -201,8 +222,9 @@ int show(const std::string& bundle, const std::string& name, std::string ppd) {
                      if (!read) failNotFavorite(item->path().value_or(""));
                      const Dict& options = *read;
                      Dict ppdOptions = PrintOptionConverter::sharedInstance().toPpdKeywordFormat(options);
-                     out["options"] = optionsJson(options);
-                     out["ppdOptions"] = optionsJson(ppdOptions);
+                     const auto passwords = passwordsOf(ppdOptions);
+                     out["options"] = optionsJson(options, passwords);
+                     out["ppdOptions"] = optionsJson(ppdOptions, passwords);
                      out["differences"] = differencesFromDefaults(ppdOptions, ppd.empty() ? samplePrinter(bundle) : ppd);
                      out["summary"] = nestedJson(session.dialog().dataSource()->summaryTree());
                      FavoritesSession::press("Cancel")(w);

@@ -73,6 +73,24 @@ TEST_F(CmdFavorites, ImportListShowRenameExportAndDelete) {
     EXPECT_EQ(json::parse(favorites("list").out), json::array());
 }
 
+TEST_F(CmdFavorites, ShowNeverPrintsAPassword) {
+    const std::string encoded = "4Y26gY23s3xTIGFCRIN9bVsZPW9rGAS/SpPMhuKqJMoVI92G";  // "Zq7Sec4t"
+    fs::create_directories(folder);
+    auto written = runHalden("favorite write '" + (folder / "Secure.pfj").string() + "'", environment(),
+                             R"({"PR_DUPLEX": "2", "SC_SEPR": "True", "SC_SEPRPA": ")" + encoded + "\"}");
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    // With the encoder's key the dialog's summary decodes it.
+    auto shown = runHalden("favorites show Secure", environment() + " HALDEN_ENCODER_KEY=" + std::string(64, 'a'));
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    json show = json::parse(shown.out);
+    EXPECT_TRUE(show["options"]["SC_SEPRPA"].is_null()) << show["options"];
+    EXPECT_TRUE(show["ppdOptions"]["SecPrintPassword"].is_null()) << show["ppdOptions"];
+    EXPECT_EQ(show["ppdOptions"]["SecPrint"], "True");
+    EXPECT_EQ(shown.out.find(encoded), std::string::npos);
+    EXPECT_EQ(shown.out.find("Zq7Sec4t"), std::string::npos);
+    EXPECT_NE(shown.out.find("SecPrintPassword: ********\""), std::string::npos);
+}
+
 TEST_F(CmdFavorites, RefusalsPrintTheDialogsMessageAndChangeNothing) {
     writeFavorite(folder / "A.pfj", "a");
     writeFavorite(folder / "C.pfj", "c");
