@@ -6,6 +6,7 @@
 #include "platform/MemoryHost.h"
 #include "ui/Alert.h"
 #include "ui/Button.h"
+#include "ui/PopUpButton.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -35,6 +36,18 @@ constexpr double kButtonWidth = 100;
 constexpr double kButtonHeight = 32;
 constexpr double kHeaderHeight = 24;
 constexpr double kMinimumWidth = 480;
+constexpr double kLabelWidth = 90;
+constexpr double kRowHeight = 32;
+constexpr double kPopUpWidth = 240;
+constexpr double kPopUpHeight = 26;
+constexpr double kRowButtonWidth = 110;
+constexpr double kSpacing = 6;
+
+// Brings a button of the window in step with the panel's button it stands for.
+void mirrorButton(ui::Button& mine, const ui::Button& panels) {
+    if (mine.title() != panels.title()) mine.setTitle(panels.title());
+    if (mine.isEnabled() != panels.isEnabled()) mine.setEnabled(panels.isEnabled());
+}
 
 }  // namespace
 
@@ -54,19 +67,23 @@ void PrintWindow::build(const std::string& printer) {
     ui::Size paneSize = pane ? pane->frame().size : ui::Size{kMinimumWidth, 0};
     double width = std::max(kMinimumWidth, paneSize.width + 2 * kMargin);
     double buttonsTop = kMargin + kButtonHeight;
-    double height = buttonsTop + kMargin + paneSize.height + kMargin / 2 + kHeaderHeight + kMargin / 2;
+    double paneTop = buttonsTop + kMargin + paneSize.height;
+    double rowTop = paneTop + kMargin / 2 + kRowHeight;
+    double height = rowTop + kMargin / 2 + kHeaderHeight + kMargin / 2;
     window_ = std::make_shared<ui::Window>(ui::Rect{0, 0, width, height});
     window_->setTitle(t.title);
     window_->center();
+    window_->setDelegate(shared_from_this());
     const auto& content = window_->contentView();
 
-    auto label = ui::TextField::label(t.printer, ui::Rect{kMargin, height - kMargin / 2 - kHeaderHeight, 90, kHeaderHeight});
+    auto label = ui::TextField::label(t.printer, ui::Rect{kMargin, height - kMargin / 2 - kHeaderHeight, kLabelWidth, kHeaderHeight});
     label->setAlignment(ui::TextAlignment::Right);
     content->addSubview(label);
-    auto name = ui::TextField::label(printer, ui::Rect{kMargin + 96, height - kMargin / 2 - kHeaderHeight,
-                                                       width - 2 * kMargin - 96, kHeaderHeight});
+    auto name = ui::TextField::label(printer, ui::Rect{kMargin + kLabelWidth + kSpacing, height - kMargin / 2 - kHeaderHeight,
+                                                       width - 2 * kMargin - kLabelWidth - kSpacing, kHeaderHeight});
     name->setFont(ui::Font::boldSystemFont());
     content->addSubview(name);
+    buildFavoritesRow(rowTop, width);
     if (pane) {
         pane->setFrameOrigin(ui::Point{(width - paneSize.width) / 2, buttonsTop + kMargin});
         content->addSubview(pane);
@@ -86,6 +103,66 @@ void PrintWindow::build(const std::string& printer) {
     }
     registerAction("print:", [this](const auto&) { print(); });
     registerAction("cancel:", [this](const auto&) { cancel(); });
+}
+
+void PrintWindow::buildFavoritesRow(double top, double width) {
+    if (!panel_->favoritePopUp()) return;
+    const auto& content = window_->contentView();
+    double x = kMargin;
+    favoritesLabel_ = ui::TextField::label("", ui::Rect{x, top - (kRowHeight + kHeaderHeight) / 2, kLabelWidth, kHeaderHeight});
+    favoritesLabel_->setAlignment(ui::TextAlignment::Right);
+    x += kLabelWidth + kSpacing;
+    double popUpWidth = std::min(kPopUpWidth, width - x - kMargin - 2 * (kRowButtonWidth + kSpacing));
+    favorites_ = std::make_shared<ui::PopUpButton>(ui::Rect{x, top - (kRowHeight + kPopUpHeight) / 2, popUpWidth, kPopUpHeight});
+    favorites_->setAction("selectFavorite:");
+    x += popUpWidth + kSpacing;
+    saveFavorite_ = std::make_shared<ui::Button>(ui::Rect{x, top - kRowHeight, kRowButtonWidth, kRowHeight}, "");
+    saveFavorite_->setAction("saveFavorite:");
+    x += kRowButtonWidth + kSpacing;
+    browseFavorites_ = std::make_shared<ui::Button>(ui::Rect{x, top - kRowHeight, kRowButtonWidth, kRowHeight}, "");
+    browseFavorites_->setAction("browseFavorites:");
+    content->addSubview(favoritesLabel_);
+    for (const std::shared_ptr<ui::Control>& control : std::initializer_list<std::shared_ptr<ui::Control>>{
+             favorites_, saveFavorite_, browseFavorites_}) {
+        control->setTarget(shared_from_this());
+        content->addSubview(control);
+    }
+    // The panel's pop-up and buttons are hidden: their actions are sent for them, with the
+    // entry chosen here selected in the panel's pop-up first.
+    registerAction("selectFavorite:", [this](const auto&) {
+        const auto& popUp = panel_->favoritePopUp();
+        popUp->selectItemAtIndex(favorites_->indexOfSelectedItem());
+        popUp->sendAction();
+        refreshFavorites();
+    });
+    auto send = [this](const std::shared_ptr<ui::Button>& button) {
+        if (button && button->isEnabled()) button->sendAction();
+        refreshFavorites();
+    };
+    registerAction("saveFavorite:", [this, send](const auto&) { send(panel_->saveFavoriteButton()); });
+    registerAction("browseFavorites:", [this, send](const auto&) { send(panel_->browseFavoriteButton()); });
+    refreshFavorites();
+}
+
+void PrintWindow::windowDidUpdate(ui::Window&) { refreshFavorites(); }
+
+void PrintWindow::refreshFavorites() {
+    const auto& popUp = panel_->favoritePopUp();
+    if (!favorites_ || !popUp) return;
+    // Only what differs is set: every change is a change notice, and notices bring updates.
+    if (const auto& title = panel_->favoriteTitleLabel(); title && favoritesLabel_->stringValue() != title->stringValue()) {
+        favoritesLabel_->setStringValue(title->stringValue());
+    }
+    if (favorites_->itemArray() != popUp->itemArray()) {
+        favorites_->removeAllItems();
+        for (const auto& item : popUp->itemArray()) favorites_->addItem(item);
+    }
+    if (favorites_->indexOfSelectedItem() != popUp->indexOfSelectedItem()) {
+        favorites_->selectItemAtIndex(popUp->indexOfSelectedItem());
+    }
+    if (favorites_->isEnabled() != popUp->isEnabled()) favorites_->setEnabled(popUp->isEnabled());
+    if (const auto& save = panel_->saveFavoriteButton()) mirrorButton(*saveFavorite_, *save);
+    if (const auto& browse = panel_->browseFavoriteButton()) mirrorButton(*browseFavorites_, *browse);
 }
 
 void PrintWindow::print() {

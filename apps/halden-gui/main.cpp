@@ -3,8 +3,8 @@
 //
 // The desktop front end: a print window hosting the panel's main pane, on a host holding
 // the PPD FILE (default: the bundle's sample printer), rendered with Qt. The main pane's
-// buttons open Detailed Settings, the tray, favourites and job name dialogs; --show opens
-// one of them at start.
+// buttons open Detailed Settings, the tray and job name dialogs, the window's favourites
+// row chooses, saves and manages favourites; --show opens one of those dialogs at start.
 // Print stores the settings in the job and prints it on stdout as
 //   {"printed": true, "lp": "lp -o ... (the job as options of lp)"}
 // Cancel prints {"printed": false}.
@@ -67,11 +67,13 @@ std::string printerName(const MemoryHost& host, const std::string& ppdPath) {
     return ppdPath;
 }
 
-// The main pane's button that opens the dialog --show names.
-std::shared_ptr<ui::Button> buttonToShow(const VoskPDEByCocoa& panel, const std::string& show) {
+// The button (of the main pane, or the window's Favorites...) that opens the dialog --show
+// names.
+std::shared_ptr<ui::Button> buttonToShow(const VoskPDEByCocoa& panel, const gui::PrintWindow& window,
+                                         const std::string& show) {
     if (show == "detailed") return panel.showDetailedSettingsButton();
     if (show == "tray") return panel.automaticPaperTraySelectionButton();
-    if (show == "favorites") return panel.browseFavoriteButton();
+    if (show == "favorites") return window.browseFavoritesButton();
     if (show == "jobname") return panel.jobNameButton();
     return nullptr;
 }
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
     printWindow->window()->makeKeyAndOrderFront();
     presenter->syncAll();
 
-    auto opener = buttonToShow(*panel, o.show);
+    auto opener = buttonToShow(*panel, *printWindow, o.show);
     if (!o.show.empty() && (!opener || !opener->isEnabled() || opener->isHidden())) {
         fail("--show " + o.show, "the main pane offers no such dialog for this printer");
     }

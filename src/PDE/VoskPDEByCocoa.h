@@ -330,6 +330,7 @@ public:
     }
     const std::shared_ptr<ui::Button>& bypassPaperTraySelectionButton() const { return _bypassPaperTraySelectionButton; }
     const std::shared_ptr<ui::PopUpButton>& favoritePopUp() const { return _favorite; }
+    const std::shared_ptr<ui::TextField>& favoriteTitleLabel() const { return _titleFavorite; }
     const std::shared_ptr<ui::Button>& saveFavoriteButton() const { return _saveFavoriteButton; }
     const std::shared_ptr<ui::Button>& deleteFavoriteButton() const { return _deleteFavoriteButton; }
     const std::shared_ptr<ui::Button>& browseFavoriteButton() const { return _browseFavoriteButton; }

@@ -87,6 +87,7 @@ void QtPresenter::syncAll() {
     for (auto& shown : std::vector<Shown>(shown_)) {
         auto window = shown.window.lock();
         if (!window || !shown.widget) continue;
+        window->update();
         shown.widget->sync();
         shown.widget->setVisible(window->isVisible());
     }

@@ -4,7 +4,7 @@
 // with the alert's own buttons; open and save panels are file dialogs; the beep is Qt's.
 //
 // The presenter keeps one WindowWidget per model window it shows, brings them all up to
-// date after every action a person makes through them and, through the layer's change
+// date (each window's update first, then its widget) after every action a person makes through them and, through the layer's change
 // notices, after any other change of the model (on the next turn of Qt's loop), shows or
 // hides them as the model orders its windows, and drops them when the model window is
 // gone. While it lives, Qt's loop also turns the layer's run loop (in the modal-panel

@@ -14,6 +14,7 @@ constexpr double kScreenHeight = 900;
 
 bool WindowDelegate::windowShouldClose(Window&) { return true; }
 void WindowDelegate::windowWillClose(Window&) {}
+void WindowDelegate::windowDidUpdate(Window&) {}
 std::shared_ptr<TextView> WindowDelegate::windowWillReturnFieldEditorToObject(Window&, const std::shared_ptr<View>&) {
     return nullptr;
 }
@@ -77,6 +78,10 @@ bool Window::performClose() {
 void Window::display() {
     ++displayCount_;
     contentView_->display();
+}
+
+void Window::update() {
+    if (auto d = delegate()) d->windowDidUpdate(*this);
 }
 
 bool Window::makeFirstResponder(const std::shared_ptr<View>& responder) {

@@ -53,6 +53,9 @@ public:
     // A field editor of the delegate's choosing for object, or null for the window's own.
     virtual std::shared_ptr<TextView> windowWillReturnFieldEditorToObject(Window& window,
                                                                           const std::shared_ptr<View>& object);
+    // Told by the window's update, before what the window shows is brought up to date:
+    // the delegate may bring views of its own in step with the model first.
+    virtual void windowDidUpdate(Window& window);
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -104,6 +107,9 @@ public:
     bool performClose();
     // Redraws the content (display counts) and clears needsDisplay.
     virtual void display();
+    // What a renderer does for every window it shows once per turn of its loop, before
+    // it draws the window: tells the delegate (windowDidUpdate).
+    virtual void update();
     int displayCount() const { return displayCount_; }
 
     // Focus and editing.

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "PanelHost.h"
 #include "PrintWindow.h"
 #include "controls/TeskUI.h"
+#include "favorites/PreferenceFixture.h"
 #include "favorites/SaveFavoriteWindowController.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
@@ -29,6 +31,7 @@
 #include "platform/SystemLog.h"
 #include "qt/QtPresenter.h"
 #include "qt/WindowWidget.h"
+#include "support/ScratchDir.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/PopUpButton.h"
@@ -304,6 +307,81 @@ TEST_F(FrontEnd, SaveFavoriteTakesTheTypedNameThroughItsChecks) {
     EXPECT_FALSE(alertText.empty());
     EXPECT_EQ(name, "Draft");
     EXPECT_EQ(controller->name(), "Draft");
+}
+
+// The print window's favourites row on a favourite folder of the test's own.
+class FrontEndFavorites : public FrontEnd {
+protected:
+    // The favourite files saved so far.
+    std::vector<std::filesystem::path> savedFiles() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch_.path())) {
+            if (entry.path().extension() == ".pfj") files.push_back(entry.path());
+        }
+        return files;
+    }
+    // The row's combo box shows the panel's favourites pop-up: its titles and selection.
+    void expectRowShowsThePanelsPopUp() {
+        auto* combo = shown<QComboBox>(print->favoritesPopUp());
+        ASSERT_TRUE(combo);
+        const auto& popUp = panel->favoritePopUp();
+        QStringList titles;
+        for (const auto& item : popUp->itemArray()) titles << QString::fromStdString(item->title());
+        QStringList shownTitles;
+        for (int i = 0; i < combo->count(); ++i) shownTitles << combo->itemText(i);
+        EXPECT_EQ(shownTitles, titles);
+        EXPECT_EQ(combo->currentIndex(), popUp->indexOfSelectedItem());
+    }
+
+    test::ScratchDir scratch_{"halden-qt-favorites"};
+    testing::ScopedEnv configHome_{"XDG_CONFIG_HOME", (scratch_.path() / "config").string()};
+};
+
+TEST_F(FrontEndFavorites, SavedThroughTheWindowAndChosenAgain) {
+    auto* combo = shown<QComboBox>(print->favoritesPopUp());
+    ASSERT_TRUE(combo && combo->isVisible());
+    auto* panels = shown<QComboBox>(panel->favoritePopUp());
+    EXPECT_TRUE(!panels || !panels->isVisible());
+    expectRowShowsThePanelsPopUp();
+    EXPECT_EQ(combo->count(), 1);
+
+    // Save... opens the panel's Save Favorite dialog; the favourite holds the settings.
+    Shown tray = popUpIn("OutputTray");
+    choose(tray, "D3finishertray");
+    bool saved = false;
+    presenter->whenNextDialogShows([&](QDialog& dialog) {
+        auto controller = SaveFavoriteWindowController::sharedInstance();
+        auto* name = shown<QLineEdit>(controller->nameField(), &dialog);
+        ASSERT_TRUE(name);
+        name->setText("Proof");
+        emit name->textEdited("Proof");
+        click(shown<QAbstractButton>(controller->window()->buttonWithKeyEquivalent("\r"), &dialog));
+        saved = true;
+    });
+    auto* save = shown<QAbstractButton>(print->saveFavoriteButton());
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text().toStdString(), panel->saveFavoriteButton()->title());
+    click(save);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(savedFiles().size(), 1u);
+    EXPECT_EQ(panel->favoritePopUp()->titleOfSelectedItem(), "Proof");
+    EXPECT_EQ(combo->currentText(), "Proof");
+    expectRowShowsThePanelsPopUp();
+
+    // A change marks the favourite in the row as in the panel's pop-up.
+    choose(tray, "Auto");
+    EXPECT_EQ(panel->favoritePopUp()->numberOfItems(), 4);
+    expectRowShowsThePanelsPopUp();
+    EXPECT_NE(combo->currentText(), "Proof");
+
+    // Choosing the favourite in the row applies it again.
+    choose(combo, combo->findText("Proof"));
+    EXPECT_EQ(valueOf(tray), "D3finishertray");
+    EXPECT_EQ(tray.combo->currentIndex(), indexFor(tray, "D3finishertray"));
+    EXPECT_EQ(panel->favoritePopUp()->titleOfSelectedItem(), "Proof");
+    expectRowShowsThePanelsPopUp();
+    ASSERT_TRUE(panel->saveValuesAndReturnError());
+    EXPECT_STREQ(ppdFindMarkedChoice(host->ppdFile(), "OutputTray")->choice, "D3finishertray");
 }
 
 }  // namespace
