@@ -8,7 +8,8 @@
 //   TextNode       - labels, editable and secure fields;
 //   SliderNode, StepperNode, DateNode, ImageNode - the numeric, date and image controls;
 //   BoxNode        - boxes with a title, and separator lines;
-//   TabNode        - tab views, one page per item (no tab bar for the tabless styles);
+//   TabNode        - tab views, one page per item (no tab bar for the tabless styles),
+//                    which scrolls an item's view larger than the tab view;
 //   TableNode      - tables and outlines as a tree widget.
 //
 // Every action of a person goes through act(), which sets the current event, runs the
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
 #include <QStandardItemModel>
@@ -583,18 +585,33 @@ protected:
             tabs->clear();
             items_.clear();
             for (const auto& item : items) {
-                auto* page = new QWidget();
+                // A page scrolls its item's view when the view is larger than the page.
+                auto* page = new QScrollArea();
+                page->setFrameShape(QFrame::NoFrame);
+                page->setWidgetResizable(true);
+                auto* content = new QWidget();
+                page->setWidget(content);
                 tabs->addTab(page, qs(item->label()));
-                Page shown{item, item->view(), item->view() ? create(item->view(), page, afterAction_) : nullptr};
+                Page shown{item, item->view(), item->view() ? create(item->view(), content, afterAction_) : nullptr,
+                           page};
                 items_.push_back(std::move(shown));
             }
         }
         for (std::size_t i = 0; i < items.size(); ++i) {
             tabs->setTabText(static_cast<int>(i), qs(items[i]->label()));
             // The item's view starts at the page's top left and, as the toolkit fits an
-            // item's view to its tab view, is at least as wide as the tab view.
+            // item's view to its tab view, is at least as wide as the tab view. A view
+            // taller (or wider) than the tab view scrolls that way; one that fits is cut
+            // where the page ends, as the toolkit's content area cuts it.
             if (const auto& node = items_[i].node) {
                 const ui::Rect& f = items[i]->view()->frame();
+                if (QScrollArea* page = items_[i].page) {
+                    QSize size(static_cast<int>(std::lround(f.width())), static_cast<int>(std::lround(f.height())));
+                    if (page->widget()->minimumSize() != size) page->widget()->setMinimumSize(size);
+                    auto policy = [](bool larger) { return larger ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
+                    page->setVerticalScrollBarPolicy(policy(f.height() > view.frame().height()));
+                    page->setHorizontalScrollBarPolicy(policy(f.width() > view.frame().width()));
+                }
                 node->sync(ui::Rect{0, 0, std::max(f.width(), view.frame().width()), f.height()}, f.height());
             }
         }
@@ -608,6 +625,7 @@ private:
         std::weak_ptr<ui::TabViewItem> item;
         std::weak_ptr<ui::View> view;
         std::unique_ptr<ViewNode> node;
+        QPointer<QScrollArea> page;
     };
     std::vector<Page> items_;
 

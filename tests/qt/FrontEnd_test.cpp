@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -205,9 +207,22 @@ TEST_F(FrontEnd, DetailedSettingsInTabAndTreeStylesConfirmedWithOk) {
         auto* tree = shown<QTreeWidget>(controller->outlineview(), &dialog);
         ASSERT_TRUE(tabs && styles && tree);
         ASSERT_EQ(tabs->count(), tabView->numberOfTabViewItems());
+        int tall = 0;
         for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
             EXPECT_EQ(tabs->tabText(i).toStdString(), tabView->tabViewItemAtIndex(i)->label());
+            // A pane taller than the pane area scrolls down to its last line.
+            const auto& pane = tabView->tabViewItemAtIndex(i)->view();
+            auto* page = qobject_cast<QScrollArea*>(tabs->widget(i));
+            ASSERT_TRUE(pane && page);
+            if (pane->frame().height() <= tabView->frame().height()) continue;
+            ++tall;
+            emit tabs->tabBar()->tabBarClicked(i);
+            QApplication::processEvents();
+            EXPECT_GE(page->verticalScrollBar()->maximum() + page->viewport()->height(), pane->frame().height());
         }
+        EXPECT_GT(tall, 0) << "the sample has tall panes; the cases need one";
+        emit tabs->tabBar()->tabBarClicked(0);
 
         struct Style {
             const char* name;
