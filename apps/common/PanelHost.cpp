@@ -153,6 +153,18 @@ std::shared_ptr<CupsHost> createCupsHost(const std::string& queue, const std::st
     return host;
 }
 
+PrintedJob printJob(const CupsHost& host, const std::string& path, const std::string& title,
+                    const std::string& format) {
+    PrintedJob printed{0, host.jobOptions()};
+    if (auto refused = firstRefusedOption(printed.options)) {
+        fail("the setting " + shown(refused->name), refused->why + "; nothing was sent");
+    }
+    JobSubmission job = host.submit(path, title, format);
+    if (job.jobId == 0) fail("--printer " + shown(host.queue()), job.error);
+    printed.jobId = job.jobId;
+    return printed;
+}
+
 std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::shared_ptr<PdeHost>& host,
                                             const std::string& bundlePath) {
     auto panels = plugIn.PDEPanelsForTypeWithHostInfo(kGeneralPrintDialogPanelType, host);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CupsJob.h"
 #include "platform/Value.h"
 
 namespace halden {
@@ -79,6 +80,19 @@ std::shared_ptr<MemoryHost> createHost(const std::string& ppdPath, const Job& jo
 // scheduler (the one libcups finds) does not give, naming "--printer QUEUE", and as
 // createHost does.
 std::shared_ptr<CupsHost> createCupsHost(const std::string& queue, const std::string& ppdPath, const Job& job = {});
+
+// The job host has saved, printed on its queue: the file at path as one document titled
+// title in format (a MIME type; "" lets the scheduler type it), with the host's job
+// options, copies and collate. Answers the scheduler's job id and the options sent.
+// Throws, naming "the setting NAME", for a setting that cannot reach the printer as it
+// was stored (nothing is sent), and, naming "--printer QUEUE", why the scheduler did not
+// take the job.
+struct PrintedJob {
+    int jobId = 0;
+    JobOptions options;
+};
+PrintedJob printJob(const CupsHost& host, const std::string& path, const std::string& title,
+                    const std::string& format);
 
 // The plug-in's panel for host, as the print dialog asks for it; throws (naming bundlePath)
 // when the plug-in gives none.

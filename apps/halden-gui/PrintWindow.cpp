@@ -3,7 +3,7 @@
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanelHost.h"
 #include "platform/Language.h"
-#include "platform/MemoryHost.h"
+#include "platform/CupsHost.h"
 #include "ui/Alert.h"
 #include "ui/Button.h"
 #include "ui/PopUpButton.h"
@@ -22,11 +22,12 @@ struct Texts {
     const char* cancel;
     const char* printed;
     const char* notSaved;
+    const char* notPrinted;
 };
 constexpr Texts kEnglish{"Print", "Printer:", "Print", "Cancel", "The job is printed with these settings.",
-                         "The settings could not be stored in the job."};
+                         "The settings could not be stored in the job.", "The job could not be printed."};
 constexpr Texts kJapanese{"プリント", "プリンタ:", "プリント", "キャンセル", "このジョブは次の設定でプリントされます。",
-                          "設定をジョブに保存できませんでした。"};
+                          "設定をジョブに保存できませんでした。", "ジョブをプリントできませんでした。"};
 
 const Texts& texts() { return Language::preferredLanguage() == "ja" ? kJapanese : kEnglish; }
 
@@ -51,15 +52,15 @@ void mirrorButton(ui::Button& mine, const ui::Button& panels) {
 
 }  // namespace
 
-std::shared_ptr<PrintWindow> PrintWindow::create(std::shared_ptr<VoskPDEByCocoa> panel,
-                                                 std::shared_ptr<MemoryHost> host, const std::string& printer) {
-    std::shared_ptr<PrintWindow> window(new PrintWindow(std::move(panel), std::move(host)));
+std::shared_ptr<PrintWindow> PrintWindow::create(std::shared_ptr<VoskPDEByCocoa> panel, std::shared_ptr<CupsHost> host,
+                                                 const std::string& printer, Document document) {
+    std::shared_ptr<PrintWindow> window(new PrintWindow(std::move(panel), std::move(host), std::move(document)));
     window->build(printer);
     return window;
 }
 
-PrintWindow::PrintWindow(std::shared_ptr<VoskPDEByCocoa> panel, std::shared_ptr<MemoryHost> host)
-    : panel_(std::move(panel)), host_(std::move(host)) {}
+PrintWindow::PrintWindow(std::shared_ptr<VoskPDEByCocoa> panel, std::shared_ptr<CupsHost> host, Document document)
+    : panel_(std::move(panel)), host_(std::move(host)), document_(std::move(document)) {}
 
 void PrintWindow::build(const std::string& printer) {
     const Texts& t = texts();
@@ -174,13 +175,31 @@ void PrintWindow::print() {
         alert->runModal();
         return;
     }
-    printedJob_ = apphost::lpLine(host_->ppdFile(), *host_->settings());
+    if (!host_->queue().empty()) {
+        if (submit()) finish(true);
+        return;
+    }
+    printedJob_ = apphost::lpLine(host_->ppdFile(), host_->settings());
     auto alert = ui::Alert::create();
     alert->setAlertStyle(ui::AlertStyle::Informational);
     alert->setMessageText(t.printed);
     alert->setInformativeText(printedJob_);
     alert->runModal();
     finish(true);
+}
+
+bool PrintWindow::submit() {
+    try {
+        jobId_ = apphost::printJob(*host_, document_.path, document_.title, document_.format).jobId;
+        return true;
+    } catch (const apphost::SetupError& e) {
+        auto alert = ui::Alert::create();
+        alert->setAlertStyle(ui::AlertStyle::Critical);
+        alert->setMessageText(texts().notPrinted);
+        alert->setInformativeText(e.what + ": " + e.why);
+        alert->runModal();
+        return false;
+    }
 }
 
 void PrintWindow::cancel() { finish(false); }

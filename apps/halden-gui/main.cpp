@@ -1,22 +1,27 @@
-// halden-gui [--ppd FILE | --printer QUEUE] [--bundle DIR] [--show detailed|tray|favorites|jobname]
-//            [--screenshot OUT.png] [--verbose]
+// halden-gui [FILE] [--ppd PPD | --printer QUEUE] [--title TITLE] [--format MIME] [--bundle DIR]
+//            [--show detailed|tray|favorites|jobname] [--screenshot OUT.png] [--verbose]
 //
 // The desktop front end: a print window hosting the panel's main pane, on a host holding
-// the PPD FILE (default: the bundle's sample printer), rendered with Qt. The main pane's
-// buttons open Detailed Settings, the tray and job name dialogs, the window's favourites
-// row chooses, saves and manages favourites; --show opens one of those dialogs at start.
-// Print stores the settings in the job and prints it on stdout as
-//   {"printed": true, "lp": "lp -o ... (the job as options of lp)"}
-// Cancel prints {"printed": false}.
+// the PPD (default: the bundle's sample printer) or the CUPS queue QUEUE's PPD and device
+// URI, rendered with Qt. The main pane's buttons open Detailed Settings, the tray and job
+// name dialogs, the window's favourites row chooses, saves and manages favourites; --show
+// opens one of those dialogs at start.
+// Print stores the settings in the job. With --printer it prints the document FILE on the
+// queue as `halden print` does (TITLE default: the file's name; MIME default: the
+// scheduler types the file) and writes on stdout
+//   {"printed": true, "job": the scheduler's job id, "printer": QUEUE}
+// without it, it writes the job as options of lp:
+//   {"printed": true, "lp": "lp -o ..."}
+// Cancel writes {"printed": false}.
 //
 // --screenshot renders offscreen (QT_QPA_PLATFORM=offscreen unless the environment names a
 // platform), writes a PNG of the print window, or of the dialog --show opened, and ends.
 //
-// Exit 1 for a bundle or PPD that cannot be used, no display to show the window on (without
-// --screenshot), a picture that cannot be written, or a part of the panel this build does not
-// have yet (--printer needs the CUPS host); exit 2 for a malformed argument. Messages are one
-// line "halden-gui: WHAT: WHY" on stderr; the system log's lines reach stderr only with
-// --verbose.
+// Exit 1 for a bundle, PPD, queue or FILE that cannot be used, no display to show the
+// window on (without --screenshot), or a picture that cannot be written; exit 2 for a
+// malformed argument, and for --printer without FILE (unless --screenshot). Messages are
+// one line "halden-gui: WHAT: WHY" on stderr; the system log's lines reach stderr only
+// with --verbose.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -28,13 +33,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanelHost.h"
 #include "PrintWindow.h"
-#include "platform/MemoryHost.h"
+#include "platform/CupsHost.h"
 #include "platform/SystemLog.h"
 #include "qt/QtPresenter.h"
 #include "qt/WindowWidget.h"
@@ -52,6 +58,9 @@ using namespace halden;
 }
 
 struct Options {
+    std::string file;
+    std::string title;
+    std::string format;
     std::string ppd;
     std::string printer;
     std::string bundle;
@@ -59,9 +68,10 @@ struct Options {
     std::string screenshot;
 };
 
-// The printer's name as the PPD gives it.
-std::string printerName(const MemoryHost& host, const std::string& ppdPath) {
-    const ppd_file_t* ppd = const_cast<MemoryHost&>(host).ppdFile();
+// The printer's name: the queue, else the name the PPD gives it.
+std::string printerName(CupsHost& host, const std::string& ppdPath) {
+    if (!host.queue().empty()) return host.queue();
+    const ppd_file_t* ppd = host.ppdFile();
     if (ppd && ppd->nickname) return ppd->nickname;
     if (ppd && ppd->modelname) return ppd->modelname;
     return ppdPath;
@@ -90,8 +100,11 @@ int main(int argc, char** argv) {
     Options o;
     o.bundle = apphost::defaultBundlePath();
     CLI::App cli{"Halden Controller: the print dialog with the panel, on the desktop"};
+    cli.add_option("FILE", o.file, "the document Print prints on the --printer queue");
     auto* ppd = cli.add_option("--ppd", o.ppd, "the printer's PPD (default: the bundle's sample printer)");
     cli.add_option("--printer", o.printer, "a CUPS queue whose PPD and jobs to use")->excludes(ppd);
+    cli.add_option("--title", o.title, "the job's title (default: the file's name)");
+    cli.add_option("--format", o.format, "the document's MIME type (default: the print server types the file)");
     cli.add_option("--bundle", o.bundle, "the panel bundle (default: " + o.bundle + ")");
     cli.add_option("--show", o.show, "open this dialog at start")
         ->check(CLI::IsMember({"detailed", "tray", "favorites", "jobname"}));
@@ -105,7 +118,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         fail("usage", e.what(), 2);
     }
-    if (!o.printer.empty()) fail("--printer", "needs the CUPS host, which this build does not have (give --ppd)");
+    if (!o.printer.empty() && o.file.empty() && o.screenshot.empty()) {
+        fail("usage", "--printer needs FILE, the document to print", 2);
+    }
 
     SystemLog::enableSyslog("halden-gui");
     if (!verbose) SystemLog::setSink([](std::string_view) {});
@@ -129,14 +144,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
 
-    std::shared_ptr<MemoryHost> host;
+    std::shared_ptr<CupsHost> host;
     std::shared_ptr<VoskPDEByCocoa> panel;
     std::string ppdPath;
     try {
         auto bundle = apphost::openBundle(o.bundle);
         auto plugIn = apphost::loadPanelPlugIn(bundle);
-        ppdPath = o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd;
-        host = apphost::createHost(ppdPath);
+        if (!o.file.empty()) apphost::requireFile(o.file);
+        if (o.printer.empty()) ppdPath = o.ppd.empty() ? apphost::samplePrinter(bundle) : o.ppd;
+        host = apphost::createCupsHost(o.printer, ppdPath);
         panel = apphost::createPanel(*plugIn, host, o.bundle);
     } catch (const apphost::SetupError& e) {
         fail(e.what, e.why);
@@ -147,10 +163,16 @@ int main(int argc, char** argv) {
     if (!panel->restoreValuesAndReturnError()) fail("restore", "the panel could not read the job's settings");
     panel->willShow();
 
-    auto printWindow = gui::PrintWindow::create(panel, host, printerName(*host, ppdPath));
+    std::string title = o.title.empty() ? std::filesystem::path(o.file).filename().string() : o.title;
+    auto printWindow = gui::PrintWindow::create(panel, host, printerName(*host, ppdPath), {o.file, title, o.format});
     printWindow->setFinished([&](bool printed) {
         nlohmann::ordered_json out = {{"printed", printed}};
-        if (printed) out["lp"] = printWindow->printedJob();
+        if (printed && printWindow->jobId() != 0) {
+            out["job"] = printWindow->jobId();
+            out["printer"] = o.printer;
+        } else if (printed) {
+            out["lp"] = printWindow->printedJob();
+        }
         std::cout << out.dump(2) << std::endl;
         QCoreApplication::exit(0);
     });

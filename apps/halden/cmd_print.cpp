@@ -47,18 +47,18 @@ json optionsJson(const JobOptions& options) {
 
 // Submits the saved job and answers what the command prints.
 json submit(const PrintOptions& o, CupsHost& host, VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter) {
-    JobOptions options = host.jobOptions();
-    if (auto refused = firstRefusedOption(options)) {
-        fail("the setting " + shown(refused->name), refused->why + "; nothing was sent");
-    }
     std::string title = o.title.empty() ? std::filesystem::path(o.file).filename().string() : o.title;
-    JobSubmission job = host.submit(o.file, title, o.format);
-    if (job.jobId == 0) fail("--printer " + shown(o.panel.printer), job.error);
+    apphost::PrintedJob job;
+    try {
+        job = apphost::printJob(host, o.file, title, o.format);
+    } catch (const apphost::SetupError& e) {
+        fail(e.what, e.why);
+    }
 
     std::optional<int> copies = host.copies();
     return {{"job", job.jobId},
             {"printer", o.panel.printer},
-            {"options", optionsJson(options)},
+            {"options", optionsJson(job.options)},
             {"copies", copies ? json(*copies) : json(nullptr)},
             {"collate", host.collate()},
             {"alerts", alertsJson(presenter)},

@@ -29,10 +29,11 @@
 #include "favorites/SaveFavoriteWindowController.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
-#include "platform/MemoryHost.h"
+#include "platform/CupsHost.h"
 #include "platform/SystemLog.h"
 #include "qt/QtPresenter.h"
 #include "qt/WindowWidget.h"
+#include "support/PrivateScheduler.h"
 #include "support/ScratchDir.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -50,13 +51,13 @@ protected:
         SystemLog::setSink([](std::string_view) {});
         auto bundle = apphost::openBundle(HALDEN_BUNDLE);
         plugIn = apphost::loadPanelPlugIn(bundle);
-        host = apphost::createHost(apphost::samplePrinter(bundle));
+        host = apphost::createCupsHost(queue_, queue_.empty() ? apphost::samplePrinter(bundle) : "");
         presenter = std::make_shared<qt::QtPresenter>();
         previous_ = ui::Application::shared().setPresenter(presenter);
         panel = apphost::createPanel(*plugIn, host, HALDEN_BUNDLE);
         ASSERT_TRUE(panel->restoreValuesAndReturnError());
         panel->willShow();
-        print = gui::PrintWindow::create(panel, host, "Sample printer");
+        print = gui::PrintWindow::create(panel, host, "Sample printer", document_);
         print->window()->makeKeyAndOrderFront();
         window = presenter->widgetFor(print->window());
         presenter->syncAll();
@@ -116,11 +117,14 @@ protected:
     }
 
     std::shared_ptr<VoskPDEPlugIn> plugIn;
-    std::shared_ptr<MemoryHost> host;
+    std::shared_ptr<CupsHost> host;
     std::shared_ptr<qt::QtPresenter> presenter;
     std::shared_ptr<VoskPDEByCocoa> panel;
     std::shared_ptr<gui::PrintWindow> print;
     qt::WindowWidget* window = nullptr;
+    // The queue the host is on ("": the sample PPD without a queue) and what Print prints.
+    std::string queue_;
+    gui::PrintWindow::Document document_;
 
 private:
     std::shared_ptr<ui::Presenter> previous_;
@@ -397,6 +401,56 @@ TEST_F(FrontEndFavorites, SavedThroughTheWindowAndChosenAgain) {
     expectRowShowsThePanelsPopUp();
     ASSERT_TRUE(panel->saveValuesAndReturnError());
     EXPECT_STREQ(ppdFindMarkedChoice(host->ppdFile(), "OutputTray")->choice, "D3finishertray");
+}
+
+// The print window on the sample queue of a private scheduler.
+class FrontEndOnQueue : public FrontEnd {
+protected:
+    FrontEndOnQueue() {
+        queue_ = test::kSchedulerQueue;
+        document_ = {files_.write("report.ps", "%!PS\nshowpage\n"), "report", "application/vnd.cups-raw"};
+    }
+    void SetUp() override {
+        if (!scheduler_.skipReason().empty()) GTEST_SKIP() << scheduler_.skipReason();
+        ASSERT_EQ(scheduler_.failure(), "");
+        FrontEnd::SetUp();
+    }
+
+    test::PrivateScheduler scheduler_;
+    testing::ScopedEnv server_{"CUPS_SERVER", scheduler_.server()};
+    test::ScratchDir files_{"halden-qt-print"};
+};
+
+TEST_F(FrontEndOnQueue, PrintSubmitsTheJobOrTellsWhyItCannot) {
+    bool printed = false;
+    print->setFinished([&](bool p) { printed = p; });
+    choose(popUpIn("DuplexMode"), "DuplexTumble");
+
+    // A document that is gone: the alert tells why and the dialog stays open.
+    std::string document = document_.path;
+    std::filesystem::rename(document, document + ".away");
+    std::string informative;
+    presenter->whenNextDialogShows([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_TRUE(box);
+        informative = box->informativeText().toStdString();
+        box->buttons().front()->click();
+    });
+    click(shown<QAbstractButton>(print->printButton()));
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(print->jobId(), 0);
+    EXPECT_NE(informative.find("--printer " + queue_), std::string::npos) << informative;
+    EXPECT_TRUE(window->isVisible());
+
+    // With the document there, Print submits the job with the panel's settings.
+    std::filesystem::rename(document + ".away", document);
+    click(shown<QAbstractButton>(print->printButton()));
+    EXPECT_TRUE(printed);
+    ASSERT_GT(print->jobId(), 0);
+    EXPECT_FALSE(window->isVisible());
+    std::optional<test::Record> record = scheduler_.job(print->jobId());
+    ASSERT_TRUE(record) << scheduler_.log();
+    EXPECT_EQ(record->marks["DuplexMode"], "DuplexTumble");
 }
 
 }  // namespace

@@ -3,22 +3,20 @@
 // backend halden-recorder: every PPD choice and every settings key of a job with many
 // changes arrives at the backend unchanged, in the filters' option string and as the
 // choices marked on the queue's PPD; settings that cannot travel are refused before
-// anything is sent. Each test starts its own scheduler in its own folder (no TCP port).
+// anything is sent. Each test starts its own scheduler (support/PrivateScheduler.h).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/CliRun.h"
+#include "support/PrivateScheduler.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -27,86 +25,10 @@ namespace fs = std::filesystem;
 using halden::test::CliRun;
 using halden::test::runProgram;
 using json = nlohmann::ordered_json;
-using Lines = std::map<std::string, std::string>;
 
-const std::string kQueue = "HaldenSample";
-const std::string kSamplePpd = std::string(HALDEN_BUNDLE) + "/Contents/Resources/Halden.ppd";
-const std::string kScheduler = std::string(HALDEN_SOURCE_DIR) + "/scripts/cups-scheduler";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// "name=value" lines as a map (the first "=" ends the name).
-Lines nameValueLines(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        auto eq = line.find('=');
-        if (eq != std::string::npos) lines[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return lines;
-}
-
-// What the recording backend wrote for one job.
-struct Record {
-    std::string options;  // argv[5]
-    Lines parsed;         // argv[5] read back by cupsParseOptions
-    Lines marks;          // the queue PPD's choices once the filters marked the options
-};
-
-// A private scheduler with the sample queue, stopped and removed with the object. When
-// cupsd cannot run on this machine at all, skipReason() says why.
-class PrivateScheduler {
-public:
-    PrivateScheduler() {
-        char folder[] = "/tmp/halden-cups-XXXXXX";
-        if (!::mkdtemp(folder)) {
-            failure_ = "no temporary folder";
-            return;
-        }
-        dir_ = folder;
-        CliRun run = runProgram("bash", "'" + kScheduler + "' start '" + dir_ + "' '" + HALDEN_RECORDER + "' '" +
-                                            kSamplePpd + "' " + kQueue);
-        if (run.exitCode == 3) skip_ = run.err;
-        if (run.exitCode != 0 && run.exitCode != 3) failure_ = run.err;
-        if (run.exitCode == 0) server_ = run.out.substr(0, run.out.find('\n'));
-    }
-    ~PrivateScheduler() {
-        if (!dir_.empty()) runProgram("bash", "'" + kScheduler + "' stop '" + dir_ + "'");
-    }
-    const std::string& skipReason() const { return skip_; }
-    const std::string& failure() const { return failure_; }
-
-    CliRun halden(const std::string& arguments, const std::string& environment = "") const {
-        return halden::test::runHalden(arguments,
-                                       "env -u LANGUAGE LC_ALL=C.UTF-8 CUPS_SERVER='" + server_ + "' " + environment);
-    }
-    // The record of the job, once the backend finished it (at most 10 s).
-    std::optional<Record> job(int id) const {
-        fs::path base = fs::path(dir_) / "out" / std::to_string(id);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(base.string() + ".done")) {
-            if (std::chrono::steady_clock::now() > until) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return Record{readFile(base.string() + ".options"), nameValueLines(readFile(base.string() + ".parsed")),
-                      nameValueLines(readFile(base.string() + ".marks"))};
-    }
-    std::string log() const { return readFile(fs::path(dir_) / "log" / "error_log"); }
-
-private:
-    std::string dir_;
-    std::string server_;
-    std::string skip_;
-    std::string failure_;
-};
-
-#define START_SCHEDULER(scheduler)                                        \
-    PrivateScheduler scheduler;                                           \
-    if (!scheduler.skipReason().empty()) GTEST_SKIP() << scheduler.skipReason(); \
-    ASSERT_EQ(scheduler.failure(), "")
+const std::string& kQueue = halden::test::kSchedulerQueue;
+using halden::test::kSamplePpd;
+using halden::test::Record;
 
 // A file in a private folder, removed with the object.
 class TempFile {
