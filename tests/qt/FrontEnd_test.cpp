@@ -111,6 +111,16 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // Answers the next message box with its first button; its informative text goes to
+    // informative.
+    void answerNextMessageBox(std::string& informative) {
+        presenter->whenNextDialogShows([&informative](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_TRUE(box);
+            informative = box->informativeText().toStdString();
+            box->buttons().front()->click();
+        });
+    }
     static void click(QAbstractButton* button) {
         ASSERT_TRUE(button);
         button->click();
@@ -276,12 +286,7 @@ TEST_F(FrontEnd, PrintSavesTheJobAndShowsItsSettings) {
     });
     choose(popUpIn("DuplexMode"), "DuplexTumble");
     std::string informative;
-    presenter->whenNextDialogShows([&](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_TRUE(box);
-        informative = box->informativeText().toStdString();
-        box->buttons().front()->click();
-    });
+    answerNextMessageBox(informative);
     click(shown<QAbstractButton>(print->printButton()));
     EXPECT_TRUE(finished);
     EXPECT_TRUE(printed);
@@ -430,12 +435,7 @@ TEST_F(FrontEndOnQueue, PrintSubmitsTheJobOrTellsWhyItCannot) {
     std::string document = document_.path;
     std::filesystem::rename(document, document + ".away");
     std::string informative;
-    presenter->whenNextDialogShows([&](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_TRUE(box);
-        informative = box->informativeText().toStdString();
-        box->buttons().front()->click();
-    });
+    answerNextMessageBox(informative);
     click(shown<QAbstractButton>(print->printButton()));
     EXPECT_FALSE(printed);
     EXPECT_EQ(print->jobId(), 0);
