@@ -22,6 +22,12 @@ TEST(GuiCli, RefusalsAreOneLineAndAnExitCode) {
         {"no display", "QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY=", bundle, 1, "halden-gui: display: "},
         {"a platform Qt does not have", "QT_QPA_PLATFORM=nosuchplatform", bundle, 1, "halden-gui: qt: "},
         {"an unknown dialog", "", bundle + " --show nosuchdialog", 2, "halden-gui: usage: "},
+        {"a queue without the document to print", "", bundle + " --printer HaldenSample", 2,
+         "halden-gui: usage: --printer needs FILE"},
+        {"a document that is not there", "", bundle + " /nonexistent/report.ps --printer HaldenSample", 1,
+         "halden-gui: /nonexistent/report.ps: no such file"},
+        {"a print server that cannot be reached", "CUPS_SERVER=/nonexistent/cupsd.sock",
+         bundle + " --printer HaldenSample --screenshot /nonexistent/out.png", 1, "halden-gui: --printer HaldenSample: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
