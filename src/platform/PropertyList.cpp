@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -393,6 +394,235 @@ Scan scanBinary(std::string_view b, std::uint64_t budget) {
     return Scan::Accepted;
 }
 
+// ---- Direct XML reading ------------------------------------------------------------
+//
+// The description files are XML lists of one plain form: a declaration, a DOCTYPE, one
+// <plist> holding dictionaries, arrays, keys, strings, decimal integers, reals, <true/>
+// and <false/>, comments between elements, the five named entities and character
+// references in text. That form is read straight into values, without libplist's tree
+// between; anything outside it (CDATA, dates, data, comments within text, attributes on
+// values, carriage returns, NUL or surrogate references, integers libplist reads in
+// another base, the reference dictionaries of keyed archives) makes the reader give up,
+// and libplist reads the input instead.
+// Where the reader succeeds, its value is the one libplist and fromPlist() give.
+class DirectXmlReader {
+public:
+    explicit DirectXmlReader(std::string_view bytes) : b_(bytes) {}
+
+    bool document(Value& out) {
+        skipSpace();
+        if (accept("<?xml")) {
+            if (!skipPast("?>")) return false;
+            skipSpace();
+        }
+        if (accept("<!DOCTYPE")) {
+            const std::size_t gt = b_.find_first_of("[<>", i_);
+            if (gt == std::string_view::npos || b_[gt] != '>') return false;
+            i_ = gt + 1;
+            skipSpace();
+        }
+        if (!accept("<plist")) return false;
+        const std::size_t gt = b_.find_first_of("<>", i_);
+        if (gt == std::string_view::npos || b_[gt] != '>' || b_[gt - 1] == '/') return false;
+        i_ = gt + 1;
+        skipSpace();
+        if (!value(0, out)) return false;
+        skipSpace();
+        if (!accept("</plist>")) return false;
+        skipSpace();
+        return i_ == b_.size();
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+    // Skips white space and the comments between elements.
+    void skipSpace() {
+        for (;;) {
+            while (i_ < b_.size() && isSpace(b_[i_])) ++i_;
+            if (!b_.substr(i_).starts_with("<!--")) return;
+            const std::size_t end = b_.find("-->", i_ + 4);
+            if (end == std::string_view::npos) return;  // left for value() to give up on
+            i_ = end + 3;
+        }
+    }
+    bool accept(std::string_view token) {
+        if (b_.substr(i_, token.size()) != token) return false;
+        i_ += token.size();
+        return true;
+    }
+    bool skipPast(std::string_view token) {
+        const std::size_t at = b_.find(token, i_);
+        if (at == std::string_view::npos) return false;
+        i_ = at + token.size();
+        return true;
+    }
+
+    // The text up to the closing tag, entities decoded; the reader stands after the tag.
+    bool text(std::string_view closing, std::string& out) {
+        const std::size_t lt = b_.find('<', i_);
+        if (lt == std::string_view::npos || b_.substr(lt, closing.size()) != closing) return false;
+        const std::string_view raw = b_.substr(i_, lt - i_);
+        i_ = lt + closing.size();
+        if (raw.find('\r') != std::string_view::npos) return false;
+        if (raw.find('&') == std::string_view::npos) {
+            out.assign(raw);
+            return true;
+        }
+        static constexpr std::pair<std::string_view, char> kEntities[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        out.clear();
+        out.reserve(raw.size());
+        for (std::size_t k = 0; k < raw.size();) {
+            if (raw[k] != '&') {
+                out += raw[k++];
+                continue;
+            }
+            if (raw.substr(k).starts_with("&#")) {
+                if (!characterReference(raw, k, out)) return false;
+                continue;
+            }
+            const auto* entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                              [&](const auto& e) { return raw.substr(k).starts_with(e.first); });
+            if (entity == std::end(kEntities)) return false;
+            out += entity->second;
+            k += entity->first.size();
+        }
+        return true;
+    }
+
+    // "&#N;" or "&#xH;" at raw[k] as UTF-8; k ends after it. Code points outside Unicode's
+    // scalar values (NUL and surrogates included) make the reader give up.
+    static bool characterReference(std::string_view raw, std::size_t& k, std::string& out) {
+        std::size_t at = k + 2;
+        const bool hex = at < raw.size() && raw[at] == 'x';
+        if (hex) ++at;
+        const std::size_t semicolon = raw.find(';', at);
+        if (semicolon == std::string_view::npos || semicolon == at || semicolon - at > 6) return false;
+        std::uint32_t c = 0;
+        for (std::size_t d = at; d < semicolon; ++d) {
+            const char ch = raw[d];
+            int digit = -1;
+            if (ch >= '0' && ch <= '9') digit = ch - '0';
+            else if (hex && ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+            else if (hex && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+            if (digit < 0) return false;
+            c = c * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        }
+        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        k = semicolon + 1;
+        return true;
+    }
+
+    static bool integer(std::string_view t, long long& out) {
+        const bool negative = t.starts_with('-');
+        const std::string_view digits = negative ? t.substr(1) : t;
+        // Up to 18 digits never overflow; a leading zero would be octal to libplist.
+        if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && digits.size() > 1)) return false;
+        long long v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = negative ? -v : v;
+        return true;
+    }
+
+    static bool real(const std::string& t, double& out) {
+        if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+        out = std::strtod(t.c_str(), nullptr);
+        return true;
+    }
+
+    // One value element; the reader stands at its '<' and ends after it.
+    bool value(int depth, Value& out) {
+        if (depth > kMaxDepth || !accept("<")) return false;
+        const std::size_t end = b_.find_first_of("/> \t\n<", i_);
+        if (end == std::string_view::npos) return false;
+        const std::string_view name = b_.substr(i_, end - i_);
+        i_ = end;
+        const bool empty = accept("/>");
+        if (!empty && !accept(">")) return false;
+        if (name == "dict") return empty ? (out = Value(Dict()), true) : dict(depth, out);
+        if (name == "array") return empty ? (out = Value(Array()), true) : array(depth, out);
+        if (name == "true" || name == "false") {
+            out = Value(name == "true");
+            return empty;
+        }
+        if (empty) {
+            if (name != "string") return false;
+            out = Value(std::string());
+            return true;
+        }
+        std::string t;
+        if (name == "string") {
+            if (!text("</string>", t)) return false;
+            out = Value(std::move(t));
+            return true;
+        }
+        if (name == "integer") {
+            long long v = 0;
+            if (!text("</integer>", t) || !integer(t, v)) return false;
+            out = Value(v);
+            return true;
+        }
+        if (name == "real") {
+            double v = 0;
+            if (!text("</real>", t) || !real(t, v)) return false;
+            out = Value(v);
+            return true;
+        }
+        return false;
+    }
+
+    bool dict(int depth, Value& out) {
+        Dict d;
+        std::string key;
+        for (;;) {
+            skipSpace();
+            if (accept("</dict>")) break;
+            if (!accept("<key>") || !text("</key>", key)) return false;
+            skipSpace();
+            Value v;
+            if (!value(depth + 1, v)) return false;
+            d.set(key, std::move(v));
+        }
+        // libplist reads a dictionary of the one key "CF$UID" as a reference of its own.
+        if (d.size() == 1 && d.contains("CF$UID")) return false;
+        out = Value(std::move(d));
+        return true;
+    }
+
+    bool array(int depth, Value& out) {
+        Array a;
+        for (;;) {
+            skipSpace();
+            if (accept("</array>")) break;
+            if (!value(depth + 1, a.emplace_back())) return false;
+        }
+        out = Value(std::move(a));
+        return true;
+    }
+
+    std::string_view b_;
+    std::size_t i_ = 0;
+};
+
 // "N bytes (setting NAME)", the end of every refusal line.
 std::string limitText(const Budget& budget) {
     return std::to_string(budget.bytes) + " bytes (setting " + std::string(budget.setting) + ")";
@@ -422,6 +652,10 @@ Value parseWithin(std::string_view bytes, const Budget& budget, std::string& ref
     const Scan scan = isBinary(bytes) ? scanBinary(bytes, budget.bytes) : scanXml(bytes, budget.bytes);
     if (scan == Scan::OverBudget) refusal = overBudget(budget);
     if (scan != Scan::Accepted) return Value();
+    if (!isBinary(bytes)) {
+        Value direct;
+        if (DirectXmlReader(bytes).document(direct)) return direct;
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return Value();
