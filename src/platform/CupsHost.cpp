@@ -59,7 +59,8 @@ std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::str
     std::optional<std::string> deviceURI = uri ? std::optional<std::string>(uri) : std::nullopt;
 
     // An empty buffer makes libcups fetch the scheduler's copy into a temporary file (or
-    // link to it), which the host removes when it closes.
+    // link to it). libcups reads the whole PPD into memory, so the file goes at once:
+    // however the process ends, it leaves no copy behind.
     char path[1024] = "";
     time_t modified = 0;
     http_status_t status = cupsGetPPD3(http.get(), queue.c_str(), &modified, path, sizeof(path));
@@ -69,13 +70,12 @@ std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::str
         return nullptr;
     }
     ppd_file_t* ppd = ppdOpenFile(path);
+    ::unlink(path);
     if (!ppd) {
-        ::unlink(path);
         why = std::string("the queue's PPD cannot be read (") + ppdErrorString(ppdLastError(nullptr)) + ")";
         return nullptr;
     }
-    return std::unique_ptr<CupsHost>(
-        new CupsHost(ppd, path, true, std::make_unique<CupsPrinter>(queue, std::move(deviceURI))));
+    return std::unique_ptr<CupsHost>(new CupsHost(ppd, std::make_unique<CupsPrinter>(queue, std::move(deviceURI))));
 }
 
 std::unique_ptr<CupsHost> CupsHost::openPpdFile(const std::string& path, std::string& why) {
@@ -84,13 +84,11 @@ std::unique_ptr<CupsHost> CupsHost::openPpdFile(const std::string& path, std::st
         why = std::string("not a PPD file (") + ppdErrorString(ppdLastError(nullptr)) + ")";
         return nullptr;
     }
-    return std::unique_ptr<CupsHost>(new CupsHost(ppd, path, false, nullptr));
+    return std::unique_ptr<CupsHost>(new CupsHost(ppd, nullptr));
 }
 
-CupsHost::CupsHost(ppd_file_t* ppd, std::string ppdPath, bool ownsPpdPath, std::unique_ptr<CupsPrinter> printer)
+CupsHost::CupsHost(ppd_file_t* ppd, std::unique_ptr<CupsPrinter> printer)
     : ppd_(ppd),
-      ppdPath_(std::move(ppdPath)),
-      removePpdPath_(ownsPpdPath),
       printer_(std::move(printer)),
       session_(std::make_unique<Session>(*this)),
       copiesField_(&copiesTaken_),
@@ -98,10 +96,7 @@ CupsHost::CupsHost(ppd_file_t* ppd, std::string ppdPath, bool ownsPpdPath, std::
     ppdMarkDefaults(ppd_);
 }
 
-CupsHost::~CupsHost() {
-    ppdClose(ppd_);
-    if (removePpdPath_) ::unlink(ppdPath_.c_str());
-}
+CupsHost::~CupsHost() { ppdClose(ppd_); }
 
 PMPrintSession* CupsHost::printSession() { return session_.get(); }
 

@@ -85,11 +85,9 @@ public:
 
 private:
     class Session;
-    CupsHost(ppd_file_t* ppd, std::string ppdPath, bool ownsPpdPath, std::unique_ptr<CupsPrinter> printer);
+    CupsHost(ppd_file_t* ppd, std::unique_ptr<CupsPrinter> printer);
 
     ppd_file_t* ppd_;
-    std::string ppdPath_;
-    bool removePpdPath_;
     std::unique_ptr<CupsPrinter> printer_;
     std::unique_ptr<Session> session_;
     MemoryPrintSettings settings_;
