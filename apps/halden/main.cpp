@@ -1,9 +1,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 #include "Commands.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALDEN_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef HALDEN_HAS_ADDRESS_SANITIZER
+#define HALDEN_HAS_ADDRESS_SANITIZER 0
+#endif
 #include "platform/SystemLog.h"
 
 namespace halden::cli {
@@ -81,6 +91,20 @@ Registrar::Registrar(Installer installer) { installers().push_back(std::move(ins
 
 void exitWith(int code) { throw Exit{code}; }
 
+// Ends the process with code once all it wrote is flushed. The process-wide objects go
+// with the process instead of being taken apart one by one: none holds anything bound for
+// a file or a peer, and the only temporary file, a queue's fetched PPD, is gone as soon
+// as it is read. A build that checks for leaks at exit takes them apart, so the check
+// sees what a process still holds.
+int finish(int code) {
+    std::cout.flush();
+    std::fflush(nullptr);
+#if !defined(__SANITIZE_ADDRESS__) && !HALDEN_HAS_ADDRESS_SANITIZER
+    std::_Exit(code);
+#endif
+    return code;
+}
+
 void fail(const std::string& message) {
     std::fprintf(stderr, "halden: %s\n", message.c_str());
     exitWith(1);
@@ -106,9 +130,9 @@ int main(int argc, char** argv) {
         if (!unknown.empty()) cli::usageError(cli::shown(unknown), "unknown command (commands: " + known + ")");
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return cli::finish(app.exit(e));
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+        return cli::finish(app.exit(e));
     } catch (const CLI::ParseError& e) {
         const CLI::App* deepest = nullptr;
         std::string what = cli::commandPath(app, &deepest);
@@ -117,10 +141,9 @@ int main(int argc, char** argv) {
             why = "a command is required (commands: " + cli::commandNames(*deepest) + ")";
         }
         std::fprintf(stderr, "halden: %s: %s\n", what.c_str(), cli::oneLine(why).c_str());
-        return 2;
+        return cli::finish(2);
     } catch (const cli::Exit& e) {
-        std::fflush(stdout);
-        return e.code;
+        return cli::finish(e.code);
     }
-    return 0;
+    return cli::finish(0);
 }
