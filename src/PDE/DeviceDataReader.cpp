@@ -263,7 +263,7 @@ private:
                 if (!tag("<key>") || !text("</key>", key) || key.empty() || entries.contains(key)) return false;
                 Value v;
                 if (!value(v, depth + 1)) return false;
-                entries.set(key, std::move(v));
+                entries.add(key, std::move(v));
             }
             out = Value(std::move(entries));
             return true;

@@ -223,7 +223,7 @@ bool FavoriteFile::readFromFile(const std::string& path) {
         auto key = f.token('=', kKeyLimit, encoding, eof, keyScratch);
         if (!key || eof) break;
         auto value = f.token('\t', kValueLimit, encoding, eof, valueScratch);
-        options.set(*key, Value(value && !eof ? *value : std::string_view()));
+        options.add(*key, Value(value && !eof ? *value : std::string_view()));
         if (eof) break;
         f.token('\t', 1, encoding, eof, valueScratch);
         if (eof) break;

@@ -105,7 +105,7 @@ bool fromPlist(plist_t node, int depth, Value& out) {
             if (!key) break;
             Value v;
             if (val && !fromPlist(val, depth + 1, v)) ok = false;
-            if (ok) dict.set(key, std::move(v));
+            if (ok) dict.add(key, std::move(v));
             std::free(key);
             if (!ok) break;
         }
@@ -600,7 +600,7 @@ private:
             skipSpace();
             Value v;
             if (!value(depth + 1, v)) return false;
-            d.set(key, std::move(v));
+            d.add(key, std::move(v));
         }
         // libplist reads a dictionary of the one key "CF$UID" as a reference of its own.
         if (d.size() == 1 && d.contains("CF$UID")) return false;

@@ -288,6 +288,15 @@ void Dict::set(std::string_view key, Value value) {
     index_.emplace(it->first, it);
 }
 
+void Dict::add(std::string_view key, Value value) {
+    // The entry goes in first and comes out again when the key exists.
+    auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
+    auto [at, inserted] = index_.try_emplace(it->first, it);
+    if (inserted) return;
+    at->second->second = std::move(it->second);
+    entries_.erase(it);
+}
+
 bool Dict::remove(std::string_view key) {
     auto it = index_.find(key);
     if (it == index_.end()) return false;

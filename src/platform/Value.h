@@ -149,6 +149,9 @@ public:
 
     // Stores value under key: an existing key keeps its place, a new key goes last.
     void set(std::string_view key, Value value);
+    // The same as set, for filling a dictionary whose keys are mostly new (a file being
+    // read): one index lookup for a new key, where set looks a key up before adding it.
+    void add(std::string_view key, Value value);
     // Makes room in the index for count keys, so that filling it does not rehash.
     void reserve(std::size_t count) { index_.reserve(count); }
     // Removes key; answers whether it was there.

@@ -6,16 +6,20 @@
 using namespace halden;
 
 TEST(Dict, KeepsInsertionOrderAndPlaceOnOverwrite) {
-    Dict d;
-    d.set("b", 1);
-    d.set("a", 2);
-    d.set("c", 3);
-    d.set("a", 4);
-    d.remove("b");
-    d.set("b", 5);
-    EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "c", "b"}));
-    EXPECT_EQ(d["a"], Value(4));
-    EXPECT_TRUE(d["missing"].isNone());
+    // set and add store alike: they differ only in how they look the key up.
+    for (auto store : {&Dict::set, &Dict::add}) {
+        Dict d;
+        (d.*store)("b", 1);
+        (d.*store)("a", 2);
+        (d.*store)("c", 3);
+        (d.*store)("a", 4);
+        d.remove("b");
+        (d.*store)("b", 5);
+        EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "c", "b"}));
+        EXPECT_EQ(d["a"], Value(4));
+        EXPECT_EQ(d["b"], Value(5));
+        EXPECT_TRUE(d["missing"].isNone());
+    }
 }
 
 TEST(Value, CopiesAreIndependent) {
