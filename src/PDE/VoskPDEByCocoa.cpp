@@ -179,7 +179,7 @@ OSStatus VoskPDEByCocoa::_customTicketSetStringKeyValue(PMTicket* ticket, const 
     if (key.empty()) return paramErr;
     std::optional<std::string> escaped;
     if (value) escaped = encodeCustomValue(*value);
-    return _ticketSetStringKeyValue(ticket, customSettingsKey(key), escaped);
+    return _ticketSetStringKeyValue(ticket, customSettingsKey(key), std::move(escaped));
 }
 
 OSStatus VoskPDEByCocoa::_ticketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value) {
@@ -195,11 +195,11 @@ OSStatus VoskPDEByCocoa::_ticketGetStringKeyValue(PMTicket* ticket, const std::s
 }
 
 OSStatus VoskPDEByCocoa::_ticketSetStringKeyValue(PMTicket* ticket, const std::string& key,
-                                                  const std::optional<std::string>& value) {
+                                                  std::optional<std::string> value) {
     if (key.empty()) return paramErr;
     if (_useConstraintHandling) {
         return PMPrintSettingsSetValue(_pdePluginCallbackObject->printSettings(), key,
-                                       value ? Value(*value) : Value(), kPMUnlocked);
+                                       value ? Value(std::move(*value)) : Value(), kPMUnlocked);
     }
     if (!ticket || !value) return paramErr;
     return PMTicketSetCFString(ticket, panelKind(), key, *value, kPMUnlocked);
@@ -237,8 +237,10 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
     if (!choice && (converted = optionKeywordText(optionKeyword))) choice = &*converted;
 
     // A choice of the plug-in's PPD is a PPD choice; a custom key left for the keyword from
-    // an earlier save would shadow it on the next restore, so it goes.
-    if (choice && optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, *choice)) {
+    // an earlier save would shadow it on the next restore, so it goes. Most keywords are no
+    // option of the PPD at all: one look-up settles those.
+    const bool ppdKeyword = optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, std::nullopt);
+    if (ppdKeyword && choice && optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, *choice)) {
         _willChangePPDOptionKeyValuePpdChoicePpdDictionary(mainKeyword, *choice, ppdDictionary);
         std::string stored;
         if (_customTicketGetStringKeyValue(ticket, mainKeyword, stored) == noErr)
@@ -250,7 +252,7 @@ void VoskPDEByCocoa::_setValueToPpdDictionaryPpdDictionaryMainKeywordOptionKeywo
     // its default when the PPD knows the keyword.
     _customTicketSetStringKeyValue(ticket, mainKeyword,
                                    choice ? std::optional<std::string_view>(*choice) : std::nullopt);
-    if (optionMachinery_->isExistsInPpdOptionKeyword(mainKeyword, std::nullopt)) {
+    if (ppdKeyword) {
         if (!_defaultPrintOption) return;
         if (auto fallback = optionKeywordText((*_defaultPrintOption)[mainKeyword]))
             _willChangePPDOptionKeyValuePpdChoicePpdDictionary(mainKeyword, *fallback, ppdDictionary);

@@ -249,8 +249,7 @@ public:
     // only a stored string, the 32-bit getter only a number within range (a real is
     // truncated); anything else is paramErr. Out-values are written only on noErr.
     OSStatus _ticketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value);
-    OSStatus _ticketSetStringKeyValue(PMTicket* ticket, const std::string& key,
-                                      const std::optional<std::string>& value);
+    OSStatus _ticketSetStringKeyValue(PMTicket* ticket, const std::string& key, std::optional<std::string> value);
     OSStatus _ticketGetSInt32KeyValue(PMTicket* ticket, const std::string& key, std::int32_t& value);
 
     // Stores one option. When the plug-in's own PPD lists the choice, it is passed on as a
