@@ -89,10 +89,9 @@ OSStatus PMPrintSettingsGetValue(const PMPrintSettings* settings, const std::str
     return noErr;
 }
 
-OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& key, const Value& value,
-                                 bool locked) {
+OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& key, Value value, bool locked) {
     if (!settings || key.empty()) return paramErr;
-    return settings->setValue(key, value, locked);
+    return settings->setValue(key, std::move(value), locked);
 }
 
 OSStatus PMSetCollate(PMPrintSettings* settings, bool collate) {

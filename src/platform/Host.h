@@ -64,7 +64,7 @@ public:
     virtual Value value(const std::string& key) const = 0;
     // Stores value under key, remembering the lock; a none value removes the key. A key
     // stored locked refuses later writes and removal.
-    virtual OSStatus setValue(const std::string& key, const Value& value, bool locked) = 0;
+    virtual OSStatus setValue(const std::string& key, Value value, bool locked) = 0;
     virtual bool collate() const = 0;
     virtual void setCollate(bool collate) = 0;
 };
@@ -164,8 +164,7 @@ OSStatus PMPrinterSendCommand(PMPrinter* printer, const std::string& command, co
 OSStatus PMPrintSettingsGetValue(const PMPrintSettings* settings, const std::string& key, Value& value);
 // Stores value (none removes the key): paramErr without settings or key, kPMValueLocked
 // for a key stored locked.
-OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& key, const Value& value,
-                                 bool locked);
+OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& key, Value value, bool locked);
 OSStatus PMSetCollate(PMPrintSettings* settings, bool collate);
 OSStatus PMGetCollate(const PMPrintSettings* settings, bool& collate);
 

@@ -6,13 +6,13 @@
 
 namespace halden {
 
-OSStatus MemoryPrintSettings::setValue(const std::string& key, const Value& value, bool locked) {
+OSStatus MemoryPrintSettings::setValue(const std::string& key, Value value, bool locked) {
     if (isLocked(key)) return kPMValueLocked;
     if (value.isNone()) {
         values_.remove(key);
         return noErr;
     }
-    values_.set(key, value);
+    values_.set(key, std::move(value));
     if (locked) locked_.insert(key);
     return noErr;
 }

@@ -23,7 +23,7 @@ namespace halden {
 class MemoryPrintSettings : public PMPrintSettings {
 public:
     Value value(const std::string& key) const override { return values_.get(key); }
-    OSStatus setValue(const std::string& key, const Value& value, bool locked) override;
+    OSStatus setValue(const std::string& key, Value value, bool locked) override;
     bool collate() const override { return collate_; }
     void setCollate(bool collate) override { collate_ = collate; }
 

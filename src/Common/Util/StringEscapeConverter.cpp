@@ -7,12 +7,9 @@ namespace {
 
 // One walk over text: from and to select the rule sides that are matched and written.
 std::string convert(std::string_view text, const std::vector<StringEscapeConverter::Rule>& rules,
-                    std::string StringEscapeConverter::Rule::*from, std::string StringEscapeConverter::Rule::*to) {
+                    const StringEscapeConverter::StartBytes& starts, std::string StringEscapeConverter::Rule::*from,
+                    std::string StringEscapeConverter::Rule::*to) {
     // Bytes no rule starts with are copied in runs.
-    std::array<bool, 256> starts{};
-    for (const auto& rule : rules) {
-        if (!(rule.*from).empty()) starts[static_cast<unsigned char>((rule.*from)[0])] = true;
-    }
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -44,14 +41,16 @@ std::string convert(std::string_view text, const std::vector<StringEscapeConvert
 void StringEscapeConverter::replaceTo(std::string_view original, std::string_view escaped) {
     if (original.empty() || escaped.empty()) return;
     replacePattern_.push_back({std::string(original), std::string(escaped)});
+    originalStarts_[static_cast<unsigned char>(original[0])] = true;
+    escapedStarts_[static_cast<unsigned char>(escaped[0])] = true;
 }
 
 std::string StringEscapeConverter::escape(std::string_view text) const {
-    return convert(text, replacePattern_, &Rule::original, &Rule::escaped);
+    return convert(text, replacePattern_, originalStarts_, &Rule::original, &Rule::escaped);
 }
 
 std::string StringEscapeConverter::unEscape(std::string_view text) const {
-    return convert(text, replacePattern_, &Rule::escaped, &Rule::original);
+    return convert(text, replacePattern_, escapedStarts_, &Rule::escaped, &Rule::original);
 }
 
 }  // namespace halden

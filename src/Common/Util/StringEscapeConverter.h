@@ -3,6 +3,7 @@
 // and the escaping text formatters keep one behind each field.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,14 @@ public:
 
     const std::vector<Rule>& replacePattern() const { return replacePattern_; }
 
+    // Bytes some rule's original (or escaped form) starts with: the walks copy other
+    // bytes in runs.
+    using StartBytes = std::array<bool, 256>;
+
 private:
     std::vector<Rule> replacePattern_;
+    StartBytes originalStarts_{};
+    StartBytes escapedStarts_{};
 };
 
 }  // namespace halden
