@@ -177,6 +177,9 @@ private:
     void cooperateWithTable(TeskUI& c, NotificationNames& names, bool noinit);
     std::optional<ConflictInfo> conflictInfoOf(const TeskUI& c, const std::string& value) const;
     bool enterCascade(const std::string& key);
+    // Reads "engine.cascade-depth-limit": at each outermost change, and once for a whole
+    // collective change, whose cascades all run under the same setting.
+    void readCascadeLimit();
     [[gnu::noinline]] void stopCascade(const std::string& key);
     // Posts "ValueChangFinished_" + key; kept out of the pipeline's frame, which stays
     // on the stack for every level of a cascade.

@@ -23,6 +23,7 @@ private:
 
 void TeskMgr::setSettings(const Dict& settings) {
     Collective collective(isCollectiveChange_);
+    readCascadeLimit();
     // Every value first, so each check sees the whole new set.
     for (const auto& [key, value] : settings) {
         if (auto text = teskRuleText(value)) setStringValueValue(key, *text);
@@ -36,6 +37,7 @@ void TeskMgr::setSettings(const Dict& settings) {
 
 void TeskMgr::setDefaults() {
     Collective collective(isCollectiveChange_);
+    readCascadeLimit();
     // A copy: the notifications that setDefault posts may register more controls.
     auto registry = mainKeywordAndControls;
     for (const auto& key : std::vector<std::string>(order_)) {
@@ -60,6 +62,7 @@ std::string TeskMgr::backupSettings() {
 
 void TeskMgr::restoreSettings(const std::string& stamp) {
     Collective collective(isCollectiveChange_);
+    readCascadeLimit();
     auto it = backups.find(stamp);
     if (it == backups.end()) return;
     Dict backup = std::move(it->second);

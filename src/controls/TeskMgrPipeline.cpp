@@ -57,17 +57,18 @@ void TeskMgr::_validateMaincoKeywordOptionKeyword(const std::string& key, const 
 
 bool TeskMgr::enterCascade(const std::string& key) {
     if (cascadeStopped_) return false;
-    // The limit is read once per cascade, at its outermost change.
-    if (cascade_.empty()) {
-        cascadeLimit_ = static_cast<long>(
-            Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit, 1, kMaxCascadeDepthLimit));
-    }
+    if (cascade_.empty() && !isCollectiveChange_) readCascadeLimit();
     if (static_cast<long>(cascade_.size()) >= cascadeLimit_) {
         stopCascade(key);
         return false;
     }
     cascade_.push_back(&key);  // the key outlives its run
     return true;
+}
+
+void TeskMgr::readCascadeLimit() {
+    cascadeLimit_ = static_cast<long>(
+        Settings::getNumber("engine.cascade-depth-limit", kDefaultCascadeDepthLimit, 1, kMaxCascadeDepthLimit));
 }
 
 void TeskMgr::stopCascade(const std::string& key) {
