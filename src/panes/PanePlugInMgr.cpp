@@ -108,7 +108,8 @@ std::shared_ptr<PpdFileExt> PanePlugInMgr::ppdInformation() {
 bool PanePlugInMgr::isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                                const std::optional<std::string>& optionKeyword) {
     if (mainKeyword.empty()) return false;
-    auto ppd = ppdInformation();
+    // Asked for every option a save stores: the loaded PPD is used without a reference taken.
+    const PpdFileExt* ppd = _ppdFile ? _ppdFile.get() : ppdInformation().get();
     if (!ppd) return false;
     return optionKeyword ? ppd->isExistsOptionKeyword(mainKeyword, *optionKeyword) : ppd->isExists(mainKeyword);
 }
