@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "Common/Util/AttachFormatter.h"
+#include "Common/Util/StringEscapeConverter.h"
 #include "PDE/DetailedSettingsWinController.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "PanePlugIns/Page/PdeAutomaticPaperTraySelection.h"
@@ -118,7 +120,11 @@ OSStatus VoskPDEByCocoa::_restorePrintOptionToUiPpdDictionary(PMTicket* ticket, 
         _specificJobNameValue = decodeCustomValue(stored);
     if (_customTicketGetStringKeyValue(ticket, kJobNameKey, stored) == noErr) {
         _escapedJobNameValue = decodeCustomValue(stored);
-        _jobNameValue = _escapedJobNameValue;
+        // The job name is stored in the escaped form of the Job name dialog's field; the
+        // plain name shown beside the button is that form with the field's rules undone.
+        StringEscapeConverter fieldRules;
+        attachEscapeRule(fieldRules);
+        _jobNameValue = fieldRules.unEscape(_escapedJobNameValue);
     }
     if (_customTicketGetStringKeyValue(ticket, kFavoriteNameKey, stored) == noErr) {
         // The job's favourite is selected and applied: its values replace the stored ones

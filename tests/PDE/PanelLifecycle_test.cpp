@@ -117,6 +117,18 @@ TEST_F(SamplePanelTest, ShowBuildsTheMainPaneOnce) {
     EXPECT_FALSE(panel_->isMyPluginPDE());
 }
 
+TEST_F(SamplePanelTest, ARestoredJobNameIsShownPlainAndStoredBackEscaped) {
+    // The job's settings hold the Job name dialog's escaped form of 'Report "Q1"'.
+    setCustom("QVSpecificJobName", "Input");
+    setCustom("JobName", VoskPDEByCocoa::encodeCustomValue("Report \\\"Q1\\\""));
+    openAndShow();
+    EXPECT_EQ(panel_->escapedJobNameValue(), "Report \\\"Q1\\\"");
+    EXPECT_EQ(panel_->jobNameValue(), "Report \"Q1\"");
+    EXPECT_EQ(panel_->jobNameLabel()->stringValue(), "Report \"Q1\"");
+    ASSERT_TRUE(panel_->saveValuesAndReturnError());
+    EXPECT_EQ(custom("JobName"), Value(VoskPDEByCocoa::encodeCustomValue("Report \\\"Q1\\\"")));
+}
+
 TEST_F(SamplePanelTest, RestoreReadsOnlyKeysWithADefaultAndSaveStoresThemBack) {
     setCustom("ColorMode", "Mono");
     setCustom("NotAnOption", "x");
