@@ -382,7 +382,15 @@ void VoskPDEByCocoa::clickedDeleteFavoriteButton(const std::shared_ptr<ui::Contr
     const auto path = _currentFavoritePath();
     if (!path || path->empty() || !_favorite) return;
     if (::unlink(path->c_str()) != 0) {
-        SystemLog::logf("###Error: the favourite %s was not deleted: %s", path->c_str(), std::strerror(errno));
+        // The favourite is still there: the user is told, and the pop-up keeps listing it.
+        const std::string why = std::strerror(errno);
+        SystemLog::logf("###Error: the favourite %s was not deleted: %s", path->c_str(), why.c_str());
+        auto failed = ui::Alert::create();
+        failed->setMessageText(stringWithFormat(PdeLocalizedString("fmtFailToDeleteFavorite"),
+                                                {Value(_currentFavoriteName().value_or(""))}));
+        failed->setInformativeText(why);
+        failed->addButtonWithTitle(PdeLocalizedString("OK"));
+        failed->runModal();
         return;
     }
     _favorite->removeItemAtIndex(_favorite->indexOfSelectedItem());

@@ -247,6 +247,20 @@ TEST_F(PanelFavoritesTest, DeletingAsksAndTheLastFavouriteLeavesTheDefaultEntry)
     ASSERT_EQ(presenter_->alerts().size(), 2u);
     EXPECT_EQ(presenter_->alerts()[0].messageText, "Warning");
     EXPECT_EQ(presenter_->alerts()[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+
+    // A favourite that cannot be removed is told, and stays listed and chosen.
+    const std::string kept = writeFavorite("Kept", Dict{{"ColorMode", "Mono"}});
+    chooseFavorite("Kept");
+    fs::remove(kept);
+    fs::create_directories(fs::path(kept) / "inside");
+    presenter_->answerAlertWithButton("Yes");
+    panel_->deleteFavoriteButton()->sendAction();
+    ASSERT_EQ(presenter_->alerts().size(), 4u);
+    EXPECT_EQ(presenter_->alerts()[3].messageText, "The favorite \"Kept\" could not be deleted.");
+    EXPECT_FALSE(presenter_->alerts()[3].informativeText.empty());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(popupState(), "Default Settings|-|[Kept]");
+    EXPECT_TRUE(deleteEnabled());
 }
 
 TEST_F(PanelFavoritesTest, TheRestoreAppliesTheJobsFavourite) {
