@@ -457,16 +457,25 @@ void FavoriteWindowController::finishFiles() {
         const bool newComment = comment != file.comment().value_or("");
         std::string why;
         if (liesInFolder(*path, folders)) {
-            if (newComment) {
-                file.setComment(comment);
-                if (!file.options()) why = localized("Fail to loading favorite file");
-                if (!why.empty() || !file.writeToFile(*path, &why)) {
+            // The rename goes first and is moved back when the new comment cannot be
+            // written, so a failed favourite is left as it was.
+            std::string current = *path;
+            auto target = FavoriteFile::pathWithNameFolder(name, FileSystem::deletingLastPathComponent(*path));
+            if (newName && target) {
+                if (!FileSystem::moveItem(*path, *target, &why)) {
                     fail(item, why);
                     continue;
                 }
+                current = *target;
             }
-            auto target = FavoriteFile::pathWithNameFolder(name, FileSystem::deletingLastPathComponent(*path));
-            if (newName && target && !FileSystem::moveItem(*path, *target, &why)) fail(item, why);
+            if (newComment) {
+                file.setComment(comment);
+                if (!file.options()) why = localized("Fail to loading favorite file");
+                if (!why.empty() || !file.writeToFile(current, &why)) {
+                    if (current != *path) FileSystem::moveItem(current, *path);
+                    fail(item, why);
+                }
+            }
             continue;
         }
         // An imported file lands in the first favourite folder and replaces nothing there.

@@ -246,6 +246,7 @@ TEST_F(FavoriteDialogTest, FailedStepsAreToldInOneAlertAndLeaveTheFilesAsTheyWer
                   [&](ui::Window& w) {
                       click(2);
                       type(w, "name", "B");
+                      type(w, "comment", "bee");
                       // Another program makes B.pfj while the dialog is open.
                       testing::writeBytes(favoritePath("B"), "other");
                       press(w, "OK");
