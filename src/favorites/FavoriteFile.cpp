@@ -242,8 +242,10 @@ bool FavoriteFile::writeToFile(const std::string& path, std::string* error) cons
     if (!options_ || options_->empty()) return fail("no options");
     auto bytes = serialize(comment_, *options_);
     if (!bytes) return fail("options or comment the favourite file cannot hold");
-    // Temporary files of writes that were killed go with the next write.
-    FileSystem::removeAbandonedTemporaryFiles(FileSystem::deletingLastPathComponent(path));
+    // Temporary files of killed writes to this file go with the next write; other files of
+    // the folder are left alone, as it may be any folder the user exports to.
+    FileSystem::removeAbandonedTemporaryFiles(FileSystem::deletingLastPathComponent(path),
+                                              FileSystem::lastPathComponent(path));
     if (FileSystem::writeFileAtomically(path, *bytes, nullptr, 0600)) return true;
     return fail(std::strerror(errno));
 }

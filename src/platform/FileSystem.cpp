@@ -404,12 +404,16 @@ bool isAbandonedTemporaryName(std::string_view name) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-void removeAbandonedTemporaryFiles(const std::string& folder) {
+void removeAbandonedTemporaryFiles(const std::string& folder, std::string_view name) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return;
     while (struct dirent* entry = ::readdir(dir.get())) {
         if (entry->d_name[0] != '.' || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)) continue;
-        if (isAbandonedTemporaryName(entry->d_name)) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        const std::string_view entryName(entry->d_name);
+        if (!name.empty() && !(entryName.size() > name.size() + 2 && entryName.substr(1, name.size()) == name &&
+                               entryName[name.size() + 1] == '.'))
+            continue;
+        if (isAbandonedTemporaryName(entryName)) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }
 

@@ -59,8 +59,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 // Whether name is a temporary file of writeFileAtomically whose process is gone (a write
 // that was killed); such files are safe to remove.
 bool isAbandonedTemporaryName(std::string_view name);
-// Removes the abandoned temporary files of writeFileAtomically from folder.
-void removeAbandonedTemporaryFiles(const std::string& folder);
+// Removes the abandoned temporary files of writeFileAtomically from folder; with a name,
+// only those of writes to that name (a folder the user chose may hold other programs'
+// files of the same form).
+void removeAbandonedTemporaryFiles(const std::string& folder, std::string_view name = {});
 
 // Copies the regular file from to the path to (which must not exist), keeping its mode.
 bool copyItem(const std::string& from, const std::string& to, std::string* error = nullptr);

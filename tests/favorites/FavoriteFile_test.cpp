@@ -229,13 +229,15 @@ TEST_F(FavoriteFileTest, WritesRemoveTemporaryFilesOfKilledWrites) {
     const std::string dead = ".F.pfj." + std::to_string(gone) + ".77.tmp";
     const std::string mine = ".F.pfj." + std::to_string(::getpid()) + ".77.tmp";
     const std::string running = ".G.pfj.1.5.tmp";  // process 1 runs as long as the system
-    for (const std::string& name : {dead, mine, running, std::string(".x.tmp"), std::string("F.pfj.12.tmp")})
+    // Another file's killed write, as another program may leave it in a folder exported to.
+    const std::string other = ".notes.txt." + std::to_string(gone) + ".3.tmp";
+    for (const std::string& name : {dead, mine, running, other, std::string(".x.tmp"), std::string("F.pfj.12.tmp")})
         writeBytes(root / name, "partial");
 
     FavoriteFile f;
     f.setOptions(Dict{{"A", "x"}});
     ASSERT_TRUE(f.writeToFile(file().string()));
-    std::vector<std::string> kept{mine, running, ".x.tmp", "F.pfj", "F.pfj.12.tmp"};
+    std::vector<std::string> kept{mine, running, other, ".x.tmp", "F.pfj", "F.pfj.12.tmp"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(entries(), kept);
 }
