@@ -212,11 +212,14 @@ public:
     void datePickerAction(const std::shared_ptr<ui::Control>& sender);
     void buttonAction(const std::shared_ptr<ui::Control>& sender);
     void controlTextDidChange(const ui::ControlTextNote& note) override;
+    // The actions above answer by name beside any handler registered on the control; a
+    // registered handler of the same name takes precedence.
+    bool respondsToAction(const std::string& name) const override;
+    bool performAction(const std::string& name, const std::shared_ptr<ui::Control>& sender) override;
 
 private:
     struct BuildContext;
     struct Metrics;
-    void registerActions();
     void readDescription(const std::string& paneName);
     void build(const std::string& paneName, BuildContext& context);
     void clearSubControls();

@@ -9,6 +9,9 @@
 //   textAction:          the stepper takes the field's number     main keyword
 //   datePickerAction:    the other pickers take the sender's date main keyword
 //   buttonAction:        -                                        main keyword + "_Button"
+#include <string_view>
+#include <utility>
+
 #include "Common/Util/NotifyUnit.h"
 #include "controls/TeskFormat.h"
 #include "controls/TeskTextField.h"
@@ -24,17 +27,38 @@
 
 namespace halden {
 
-void TeskUI::registerActions() {
-    using Sender = const std::shared_ptr<ui::Control>&;
-    registerAction("popupButtonAction:", [this](Sender s) { popupButtonAction(s); });
-    registerAction("checkboxAction:", [this](Sender s) { checkboxAction(s); });
-    registerAction("radioButtonAction:", [this](Sender s) { radioButtonAction(s); });
-    registerAction("radioAction:", [this](Sender s) { radioAction(s); });
-    registerAction("sliderAction:", [this](Sender s) { sliderAction(s); });
-    registerAction("stepperAction:", [this](Sender s) { stepperAction(s); });
-    registerAction("textAction:", [this](Sender s) { textAction(s); });
-    registerAction("datePickerAction:", [this](Sender s) { datePickerAction(s); });
-    registerAction("buttonAction:", [this](Sender s) { buttonAction(s); });
+namespace {
+
+using ActionMethod = void (TeskUI::*)(const std::shared_ptr<ui::Control>&);
+
+// The sub-controls' actions by name: one table for every control, in place of a handler
+// registered on each.
+ActionMethod actionMethod(std::string_view name) {
+    static constexpr std::pair<std::string_view, ActionMethod> kActions[] = {
+        {"popupButtonAction:", &TeskUI::popupButtonAction}, {"checkboxAction:", &TeskUI::checkboxAction},
+        {"radioButtonAction:", &TeskUI::radioButtonAction}, {"radioAction:", &TeskUI::radioAction},
+        {"sliderAction:", &TeskUI::sliderAction},           {"stepperAction:", &TeskUI::stepperAction},
+        {"textAction:", &TeskUI::textAction},               {"datePickerAction:", &TeskUI::datePickerAction},
+        {"buttonAction:", &TeskUI::buttonAction},
+    };
+    for (const auto& [actionName, method] : kActions) {
+        if (actionName == name) return method;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TeskUI::respondsToAction(const std::string& name) const {
+    return ui::ActionTarget::respondsToAction(name) || actionMethod(name) != nullptr;
+}
+
+bool TeskUI::performAction(const std::string& name, const std::shared_ptr<ui::Control>& sender) {
+    if (ui::ActionTarget::respondsToAction(name)) return ui::ActionTarget::performAction(name, sender);
+    const ActionMethod method = actionMethod(name);
+    if (!method) return false;
+    (this->*method)(sender);
+    return true;
 }
 
 void TeskUI::postChange(const std::string& name, bool withParameter) {

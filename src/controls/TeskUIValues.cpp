@@ -46,7 +46,7 @@ std::optional<std::size_t> decimalTail(const std::string& s) {
 
 }  // namespace
 
-TeskUI::TeskUI(ui::Rect frame) : ui::View(frame) { registerActions(); }
+TeskUI::TeskUI(ui::Rect frame) : ui::View(frame) {}
 
 TeskUI::~TeskUI() = default;
 
