@@ -1,5 +1,6 @@
 #include "PDE/VoskPDEByCocoa.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,17 @@ std::string uriHost(const std::string& uri) {
         return percentDecoded(authority.substr(1, close - 1));
     }
     return percentDecoded(authority.substr(0, authority.find(':')));
+}
+
+// The same key and the same text or flag (values of other kinds never count as the same).
+bool sameTextEntry(const Dict::Entry& a, const Dict::Entry& b) {
+    if (a.first != b.first || a.second.type() != b.second.type()) return false;
+    switch (a.second.type()) {
+    case Value::Type::None: return true;
+    case Value::Type::String: return *a.second.string() == *b.second.string();
+    case Value::Type::Boolean: return *a.second.boolean() == *b.second.boolean();
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -286,7 +298,11 @@ std::shared_ptr<PpdFileExt> VoskPDEByCocoa::_ppd() {
 void VoskPDEByCocoa::_setDefaults() {
     auto defaults = optionMachinery_->defaultSettings();
     if (!defaults) return;
-    _defaultPrintOption = *defaults;
+    // A restore asks again for the defaults the panel took at its creation: when they are
+    // the same, in the same order, they are kept.
+    if (!_defaultPrintOption || !std::equal(_defaultPrintOption->begin(), _defaultPrintOption->end(),
+                                            defaults->begin(), defaults->end(), sameTextEntry))
+        _defaultPrintOption = *defaults;
     _printOption = std::move(*defaults);
 }
 

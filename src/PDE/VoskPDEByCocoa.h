@@ -445,6 +445,8 @@ protected:
     std::string _backupFavoriteName;
     Dict _theBackupFavoriteDictionary;
     std::vector<UnavailableChoice> unavailableFavoriteChoices_;
+    // Set while the main pane's option-change notices are observed.
+    bool observing_ = false;
     // Set while a favourite is applied: the option notices that the application posts
     // are its own, not the user's changes.
     bool applyingFavorite_ = false;

@@ -197,10 +197,20 @@ bool VoskPDEByCocoa::_isDifferFromCurrentFavorite(const Dict& settings) {
 
 void VoskPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool completeFromAllPanes) {
     if (!_printOption || applyingFavorite_) return;
-    Dict settings = *_printOption;
-    if (completeFromAllPanes && _detailedSettingsWinController) _detailedSettingsWinController->reformatPrintOption(settings);
+    // Only a favourite file is compared with the settings, so only then are they completed
+    // from every pane (on a copy: the model keeps its own values).
+    bool differs = false;
+    if (const auto path = _currentFavoritePath(); path && !path->empty()) {
+        if (completeFromAllPanes && _detailedSettingsWinController) {
+            Dict settings = *_printOption;
+            _detailedSettingsWinController->reformatPrintOption(settings);
+            differs = _isDifferFromCurrentFavorite(settings);
+        } else {
+            differs = _isDifferFromCurrentFavorite(*_printOption);
+        }
+    }
 
-    if (_isDifferFromCurrentFavorite(settings)) {
+    if (differs) {
         std::string title;
         const long index = _insertChangingPreset(title);
         if (index >= 0) {

@@ -112,7 +112,15 @@ OSStatus VoskPDEByCocoa::_restorePrintOptionToUiPpdDictionary(PMTicket* ticket, 
     progress_.at("internal form");
     PrintOptionConverter::convertToInternalPpdKeyword(printOption);
     progress_.at("option panes");
-    if (const auto mgr = manager()) mgr->restorePrintOptionValues(printOption);
+    if (const auto mgr = manager()) {
+        // While the main pane's notices are observed, the changes the panes announce may
+        // write into the model: the panes then take their values from a copy.
+        if (observing_) {
+            mgr->restorePrintOptionValues(std::optional<Dict>(printOption));
+        } else {
+            mgr->restorePrintOptionValues(_printOption);
+        }
+    }
 
     progress_.at("extra keys");
     std::string stored;

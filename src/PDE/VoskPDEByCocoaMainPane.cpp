@@ -443,6 +443,7 @@ void VoskPDEByCocoa::checkDevice() {
 void VoskPDEByCocoa::configuringNotification(bool observe) {
     const void* observer = static_cast<const PaneDeviceDataSource*>(this);
     NotifyUnit::removeObserver(observer);
+    observing_ = observe;
     if (!observe) return;
     for (const char* key : kObservedKeywords) {
         NotifyUnit::addObserverSelectorName(observer, [this](const Notification& note) { keyChangeNotification(note); },
