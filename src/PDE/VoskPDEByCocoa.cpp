@@ -181,17 +181,32 @@ std::optional<Array> VoskPDEByCocoa::supportedPPDOptionKeys() const {
     return std::nullopt;
 }
 
+const std::string& VoskPDEByCocoa::customSettingsKeyOf(const std::string& key) {
+    // Written in place: a restore or save forms one for nearly every option.
+    customKey_.assign(kCustomSettingsKeyPrefix).append(key);
+    return customKey_;
+}
+
 OSStatus VoskPDEByCocoa::_customTicketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value) {
     if (key.empty()) return paramErr;
-    return _ticketGetStringKeyValue(ticket, customSettingsKey(key), value);
+    return _ticketGetStringKeyValue(ticket, customSettingsKeyOf(key), value);
 }
 
 OSStatus VoskPDEByCocoa::_customTicketSetStringKeyValue(PMTicket* ticket, const std::string& key,
                                                         std::optional<std::string_view> value) {
     if (key.empty()) return paramErr;
-    std::optional<std::string> escaped;
-    if (value) escaped = encodeCustomValue(*value);
-    return _ticketSetStringKeyValue(ticket, customSettingsKey(key), std::move(escaped));
+    if (!value) return _ticketSetStringKeyValue(ticket, customSettingsKeyOf(key), std::nullopt);
+    // Escaped in place as well: a save stores nearly every option under its custom key.
+    customValueConverter().escape(*value, customValue_);
+    return setTicketText(ticket, customSettingsKeyOf(key), customValue_);
+}
+
+OSStatus VoskPDEByCocoa::setTicketText(PMTicket* ticket, const std::string& key, std::string_view text) {
+    if (key.empty()) return paramErr;
+    if (_useConstraintHandling)
+        return PMPrintSettingsSetString(_pdePluginCallbackObject->printSettings(), key, text, kPMUnlocked);
+    if (!ticket) return paramErr;
+    return PMTicketSetCFString(ticket, panelKind(), key, std::string(text), kPMUnlocked);
 }
 
 OSStatus VoskPDEByCocoa::_ticketGetStringKeyValue(PMTicket* ticket, const std::string& key, std::string& value) {

@@ -348,14 +348,18 @@ protected:
     // Where a restore or save is: its step and the key it works on, for the log line of
     // an operation that an exception stopped.
     struct Progress {
-        std::string step;
+        const char* step = "";  // always a literal
         std::string key;
         // Assigned in place: the save marks every option it stores.
-        void at(std::string_view s, std::string_view k = {}) {
-            step.assign(s);
+        void at(const char* s, std::string_view k = {}) {
+            step = s;
             key.assign(k);
         }
     };
+    // customSettingsKey(key), formed in a buffer of the panel that the next call reuses.
+    const std::string& customSettingsKeyOf(const std::string& key);
+    // _ticketSetStringKeyValue with a value, given as text.
+    OSStatus setTicketText(PMTicket* ticket, const std::string& key, std::string_view text);
     // The save body shared by the full and the fast save.
     bool runSave(bool fast);
     void logStopped(const char* operation, const std::exception& e) const;
@@ -436,6 +440,10 @@ protected:
     // The controls of the main pane and the tray dialogs registered with the shared
     // engine, taken out of it when the panel goes.
     std::vector<TeskUI::Ptr> registeredControls_;
+    // The custom settings key of the last keyword asked for (customSettingsKeyOf), and the
+    // last custom value escaped for storing.
+    std::string customKey_;
+    std::string customValue_;
     // Inside storeOptions: the PPD choices kept for the host.
     PdeHost::PpdChoices* pendingChoices_ = nullptr;
     // The device lists read so far, and the PPD they were read from.

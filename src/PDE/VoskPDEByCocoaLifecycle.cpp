@@ -28,7 +28,7 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 void VoskPDEByCocoa::logStopped(const char* operation, const std::exception& e) const {
-    SystemLog::logf("###Error: %s stopped at %s%s%s: %s", operation, progress_.step.c_str(),
+    SystemLog::logf("###Error: %s stopped at %s%s%s: %s", operation, progress_.step,
                     progress_.key.empty() ? "" : " of key ", progress_.key.c_str(), e.what());
 }
 

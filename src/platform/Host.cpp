@@ -94,6 +94,11 @@ OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& k
     return settings->setValue(key, std::move(value), locked);
 }
 
+OSStatus PMPrintSettingsSetString(PMPrintSettings* settings, const std::string& key, std::string_view text, bool locked) {
+    if (!settings || key.empty()) return paramErr;
+    return settings->setStringValue(key, text, locked);
+}
+
 OSStatus PMSetCollate(PMPrintSettings* settings, bool collate) {
     if (!settings) return paramErr;
     settings->setCollate(collate);

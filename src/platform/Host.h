@@ -65,6 +65,10 @@ public:
     // Stores value under key, remembering the lock; a none value removes the key. A key
     // stored locked refuses later writes and removal.
     virtual OSStatus setValue(const std::string& key, Value value, bool locked) = 0;
+    // Stores text under key as setValue does with a string value.
+    virtual OSStatus setStringValue(const std::string& key, std::string_view text, bool locked) {
+        return setValue(key, Value(text), locked);
+    }
     virtual bool collate() const = 0;
     virtual void setCollate(bool collate) = 0;
 };
@@ -165,6 +169,8 @@ OSStatus PMPrintSettingsGetValue(const PMPrintSettings* settings, const std::str
 // Stores value (none removes the key): paramErr without settings or key, kPMValueLocked
 // for a key stored locked.
 OSStatus PMPrintSettingsSetValue(PMPrintSettings* settings, const std::string& key, Value value, bool locked);
+// The same for a string value, given as text.
+OSStatus PMPrintSettingsSetString(PMPrintSettings* settings, const std::string& key, std::string_view text, bool locked);
 OSStatus PMSetCollate(PMPrintSettings* settings, bool collate);
 OSStatus PMGetCollate(const PMPrintSettings* settings, bool& collate);
 

@@ -17,6 +17,18 @@ OSStatus MemoryPrintSettings::setValue(const std::string& key, Value value, bool
     return noErr;
 }
 
+OSStatus MemoryPrintSettings::setStringValue(const std::string& key, std::string_view text, bool locked) {
+    if (isLocked(key)) return kPMValueLocked;
+    // A save writes every option again, mostly with the text it holds already.
+    if (Value* stored = values_.find(key)) {
+        if (const std::string* held = stored->string(); !held || *held != text) *stored = Value(text);
+    } else {
+        values_.add(key, Value(text));
+    }
+    if (locked) locked_.insert(key);
+    return noErr;
+}
+
 OSStatus MemoryPrinter::sendCommand(const std::string& command, const std::string& jobTitle) {
     commands_.push_back({command, jobTitle});
     return commandStatus_;

@@ -24,6 +24,8 @@ class MemoryPrintSettings : public PMPrintSettings {
 public:
     Value value(const std::string& key) const override { return values_.get(key); }
     OSStatus setValue(const std::string& key, Value value, bool locked) override;
+    // A key that holds the text already keeps its value as it is.
+    OSStatus setStringValue(const std::string& key, std::string_view text, bool locked) override;
     bool collate() const override { return collate_; }
     void setCollate(bool collate) override { collate_ = collate; }
 

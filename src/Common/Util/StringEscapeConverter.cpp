@@ -6,11 +6,11 @@ namespace halden {
 namespace {
 
 // One walk over text: from and to select the rule sides that are matched and written.
-std::string convert(std::string_view text, const std::vector<StringEscapeConverter::Rule>& rules,
-                    const StringEscapeConverter::StartBytes& starts, std::string StringEscapeConverter::Rule::*from,
-                    std::string StringEscapeConverter::Rule::*to) {
+void convert(std::string_view text, const std::vector<StringEscapeConverter::Rule>& rules,
+             const StringEscapeConverter::StartBytes& starts, std::string StringEscapeConverter::Rule::*from,
+             std::string StringEscapeConverter::Rule::*to, std::string& out) {
     // Bytes no rule starts with are copied in runs.
-    std::string out;
+    out.clear();
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -33,7 +33,6 @@ std::string convert(std::string_view text, const std::vector<StringEscapeConvert
         out += hit->*to;
         pos += (hit->*from).size();
     }
-    return out;
 }
 
 }  // namespace
@@ -46,11 +45,19 @@ void StringEscapeConverter::replaceTo(std::string_view original, std::string_vie
 }
 
 std::string StringEscapeConverter::escape(std::string_view text) const {
-    return convert(text, replacePattern_, originalStarts_, &Rule::original, &Rule::escaped);
+    std::string out;
+    escape(text, out);
+    return out;
+}
+
+void StringEscapeConverter::escape(std::string_view text, std::string& out) const {
+    convert(text, replacePattern_, originalStarts_, &Rule::original, &Rule::escaped, out);
 }
 
 std::string StringEscapeConverter::unEscape(std::string_view text) const {
-    return convert(text, replacePattern_, escapedStarts_, &Rule::escaped, &Rule::original);
+    std::string out;
+    convert(text, replacePattern_, escapedStarts_, &Rule::escaped, &Rule::original, out);
+    return out;
 }
 
 }  // namespace halden

@@ -30,6 +30,9 @@ public:
     // where no rule matches, the byte is copied. Rule texts are whole UTF-8 sequences, so
     // a match always starts on a character boundary.
     std::string escape(std::string_view text) const;
+    // The same, written into out (its old text replaced, its room kept). text must not be
+    // a view of out.
+    void escape(std::string_view text, std::string& out) const;
     // The same walk with the escaped forms matched and the originals written.
     std::string unEscape(std::string_view text) const;
 
