@@ -1,6 +1,8 @@
 #include "controls/ControlDescription.h"
 
+#include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "controls/TeskUI_p.h"
 
@@ -45,7 +47,73 @@ std::vector<std::string> textsOf(const Value& v) {
     return out;
 }
 
+// Equal as the reading sees it: the same kinds, texts and numbers, lists and dictionaries
+// with equal entries in the same order.
+bool sameValue(const Value& a, const Value& b);
+
+bool sameDict(const Dict& a, const Dict& b) {
+    if (a.size() != b.size()) return false;
+    auto other = b.begin();
+    for (const auto& [key, value] : a) {
+        if (key != other->first || !sameValue(value, other->second)) return false;
+        ++other;
+    }
+    return true;
+}
+
+bool sameValue(const Value& a, const Value& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Value::Type::Array: {
+            const Array& x = *a.array();
+            const Array& y = *b.array();
+            if (&x == &y) return true;
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                if (!sameValue(x[i], y[i])) return false;
+            }
+            return true;
+        }
+        case Value::Type::Dict: return a.dict() == b.dict() || sameDict(*a.dict(), *b.dict());
+        case Value::Type::Real: {
+            // Bit for bit, so that 0 and -0 stay apart.
+            const double x = *a.real(), y = *b.real();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default: return a == b;
+    }
+}
+
+// Readings by the address of the dictionary they were made from; an entry counts only
+// while the dictionary there is equal to the one it was made from.
+constexpr std::size_t kMaxSharedDescriptions = 4096;
+
+std::unordered_map<const Dict*, std::shared_ptr<const SharedControlDescription>>& sharedDescriptions() {
+    static std::unordered_map<const Dict*, std::shared_ptr<const SharedControlDescription>> shared;
+    return shared;
+}
+
 }  // namespace
+
+std::shared_ptr<const SharedControlDescription> SharedControlDescription::of(const Dict& description) {
+    auto& shared = sharedDescriptions();
+    auto& slot = shared[&description];
+    if (slot && sameDict(slot->dictionary, description)) return slot;
+    if (shared.size() > kMaxSharedDescriptions) {
+        shared.clear();
+        return of(description);
+    }
+    auto made = std::make_shared<SharedControlDescription>();
+    made->dictionary = description;
+    made->description = ControlDescription::read(made->dictionary);
+    slot = made;
+    return made;
+}
+
+const std::shared_ptr<const SharedControlDescription>& SharedControlDescription::empty() {
+    static const std::shared_ptr<const SharedControlDescription> none = std::make_shared<SharedControlDescription>();
+    return none;
+}
 
 ControlKind controlKindOf(const std::string& controlType) {
     if (controlType.empty()) return ControlKind::None;

@@ -78,4 +78,17 @@ struct ControlDescription {
     static ControlDescription read(const Dict& description);
 };
 
+// A description dictionary and its reading, shared read-only by every control that was
+// given the same description.
+struct SharedControlDescription {
+    Dict dictionary;
+    ControlDescription description;
+
+    // The shared reading of description: one made before for an equal dictionary (the
+    // same entries in the same order, of the same kinds), else a new one.
+    static std::shared_ptr<const SharedControlDescription> of(const Dict& description);
+    // No description at all: the empty dictionary and a reading with every field unset.
+    static const std::shared_ptr<const SharedControlDescription>& empty();
+};
+
 }  // namespace halden

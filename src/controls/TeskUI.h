@@ -62,9 +62,9 @@ public:
     // Keeps a copy of the description and the bundle of the pane that owns it.
     void setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle);
     void setControlDictionary(const Dict& description);
-    const Dict& controlDictionary() const { return control_dictionary; }
+    const Dict& controlDictionary() const { return description_->dictionary; }
     // The description read into typed values when it was set.
-    const ControlDescription& description() const { return desc_; }
+    const ControlDescription& description() const { return description_->description; }
     const std::shared_ptr<Bundle>& bundle() const { return bundle_; }
     void setBundle(std::shared_ptr<Bundle> bundle) { bundle_ = std::move(bundle); }
 
@@ -115,13 +115,13 @@ public:
     const std::vector<std::string>& enablerList() const { return theNameOfEnabledKey; }
     const std::vector<std::string>& disablerList() const { return theNameOfDisabledKey; }
 
-    const Dict& getConflictDictionary() const { return conflict_dictionary; }
-    const Dict& getUnrestorableConflictDictionary() const { return unrestorable_conflict_dictionary; }
-    const Dict& getConditionDictionary() const { return condition_dictionary; }
-    const Dict& getLogicalSumConditionDictionary() const { return logical_sum_condition_dictionary; }
-    const Dict& getCooperationDictionary() const { return cooperation_dictionary; }
-    const Dict& getCooperationNoInitDictionary() const { return cooperationnoinit_dictionary; }
-    const Dict& getHideDictionary() const { return hide_dictionary; }
+    const Dict& getConflictDictionary() const { return built_->description.conflict; }
+    const Dict& getUnrestorableConflictDictionary() const { return built_->description.unrestorableConflict; }
+    const Dict& getConditionDictionary() const { return built_->description.condition; }
+    const Dict& getLogicalSumConditionDictionary() const { return built_->description.logicalSumCondition; }
+    const Dict& getCooperationDictionary() const { return built_->description.cooperation; }
+    const Dict& getCooperationNoInitDictionary() const { return built_->description.cooperationNoInit; }
+    const Dict& getHideDictionary() const { return built_->description.hide; }
     // The same tables as typed tables, as the engine walks them.
     const RuleTables& ruleTables() const { return rules_ ? *rules_ : RuleTables::none(); }
 
@@ -263,15 +263,13 @@ private:
     std::vector<Ptr> child_controls;
     std::optional<std::string> value_;
     std::optional<std::string> old_value;
-    Dict control_dictionary;
-    ControlDescription desc_;
-    Dict condition_dictionary;
-    Dict logical_sum_condition_dictionary;
-    Dict cooperation_dictionary;
-    Dict cooperationnoinit_dictionary;
-    Dict hide_dictionary;
-    Dict unrestorable_conflict_dictionary;
-    Dict conflict_dictionary;
+    // The description as set (never null), and the one the last build read (the empty one
+    // before a build and after the sub-controls are cleared).
+    std::shared_ptr<const SharedControlDescription> description_;
+    std::shared_ptr<const SharedControlDescription> built_;
+    const ControlDescription& desc() const { return description_->description; }
+    // The "UI" strings of the bundle while a build runs (null otherwise).
+    mutable const Dict* buildStrings_ = nullptr;
     std::shared_ptr<const RuleTables> rules_;
     std::shared_ptr<Bundle> bundle_;
     Array popupButtonArray_;

@@ -96,13 +96,7 @@ void TeskUI::clearSubControls() {
 
 void TeskUI::controlRemoveAll() {
     clearSubControls();
-    condition_dictionary.clear();
-    logical_sum_condition_dictionary.clear();
-    cooperation_dictionary.clear();
-    cooperationnoinit_dictionary.clear();
-    hide_dictionary.clear();
-    unrestorable_conflict_dictionary.clear();
-    conflict_dictionary.clear();
+    built_ = SharedControlDescription::empty();
     rules_.reset();
     options_key.clear();
     options_text.clear();
@@ -115,18 +109,12 @@ void TeskUI::controlRemoveAll() {
 }
 
 void TeskUI::readDescription(const std::string& paneName) {
-    const ControlDescription& d = desc_;
+    const ControlDescription& d = desc();
     control_type = d.type;
     kind_ = d.kind;
     teskkeyword = d.mainKeyword;
     teskcokeyword = d.coKeyword;
-    conflict_dictionary = d.conflict;
-    unrestorable_conflict_dictionary = d.unrestorableConflict;
-    condition_dictionary = d.condition;
-    logical_sum_condition_dictionary = d.logicalSumCondition;
-    cooperation_dictionary = d.cooperation;
-    cooperationnoinit_dictionary = d.cooperationNoInit;
-    hide_dictionary = d.hide;
+    built_ = description_;
     rules_ = d.rules;
     theArray = d.choices;
     disableForPDE_ = d.disableForPDE;
@@ -134,7 +122,7 @@ void TeskUI::readDescription(const std::string& paneName) {
     // A title for the pane is written under "text_" and the pane's name.
     title_.reset();
     std::optional<std::string> paneTitle =
-        paneName.empty() ? std::nullopt : textOf(control_dictionary["text_" + paneName]);
+        paneName.empty() ? std::nullopt : textOf(controlDictionary()["text_" + paneName]);
     if (paneTitle) {
         title_ = localized(*paneTitle);
     } else if (d.text) {
@@ -163,6 +151,13 @@ void TeskUI::readDescription(const std::string& paneName) {
 }
 
 void TeskUI::build(const std::string& paneName, BuildContext& context) {
+    // A build shows many texts of the bundle's "UI" table: it is looked up once.
+    struct Strings {
+        const TeskUI& control;
+        const Dict* saved;
+        ~Strings() { control.buildStrings_ = saved; }
+    } strings{*this, buildStrings_};
+    buildStrings_ = bundle_ ? &bundle_->stringTable("UI") : nullptr;
     clearSubControls();
     value_.reset();
     unsportValue.reset();
@@ -172,10 +167,10 @@ void TeskUI::build(const std::string& paneName, BuildContext& context) {
     Metrics m;
     m.W = bounds().width();
     m.H = bounds().height();
-    m.indent = desc_.isParagraph ? 24 : 42;
-    const auto& head = desc_.headText;
+    m.indent = desc().isParagraph ? 24 : 42;
+    const auto& head = desc().headText;
     if (head && !head->empty()) {
-        const auto& width = desc_.headTextWidth;
+        const auto& width = desc().headTextWidth;
         m.hw = width && !width->empty() ? static_cast<double>(integerOf(width, 36)) : 36;
     }
     m.title = title_.value_or("");
@@ -185,7 +180,7 @@ void TeskUI::build(const std::string& paneName, BuildContext& context) {
 
     double top = m.H;
     buildGroupIcon(m);
-    if (const auto& groupTitle = desc_.groupTitle) {
+    if (const auto& groupTitle = desc().groupTitle) {
         groupTitleText = addLabel(localized(*groupTitle), ui::Rect(24, top - 24, m.W - 24, 20));
         top -= 24;
     }
@@ -219,7 +214,7 @@ void TeskUI::build(const std::string& paneName, BuildContext& context) {
         default:
             break;
     }
-    if (desc_.isHidden) setHidden(true);
+    if (desc().isHidden) setHidden(true);
     // The disabler list outlives the sub-controls: new ones start as it says.
     if (!theNameOfDisabledKey.empty()) setEnabled(false);
     buildChildren(m, top, paneName, context);
@@ -227,7 +222,7 @@ void TeskUI::build(const std::string& paneName, BuildContext& context) {
 }
 
 void TeskUI::buildChildren(const Metrics& m, double top, const std::string& paneName, BuildContext& context) {
-    const auto& keys = desc_.otherControls;
+    const auto& keys = desc().otherControls;
     if (keys.empty()) return;
     std::shared_ptr<const Dict> file = uiDescription_;
     if (!file) {
@@ -299,7 +294,7 @@ unsigned TeskUI::getLineCount(const std::optional<std::string>& text) {
 }
 
 double TeskUI::getControlHeight() const {
-    const ControlDescription& d = desc_;
+    const ControlDescription& d = desc();
     bool groupLine = d.hasGroupMainEntry && !d.isGroupMain && d.hasGroupTitleEntry;
     const auto& title = d.text;
     bool hasText = title && !title->empty();

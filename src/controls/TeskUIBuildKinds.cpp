@@ -68,10 +68,10 @@ std::pair<unsigned, double> decimalRule(const std::optional<std::string>& min, c
 }  // namespace
 
 void TeskUI::buildGroupIcon(const Metrics& m) {
-    if (!desc_.isGroupMain) return;
+    if (!desc().isGroupMain) return;
     bool iconned = kind_ == ControlKind::CheckBox || kind_ == ControlKind::RadioButton || kind_ == ControlKind::HRadioButton;
     if (iconned && isEnableIcon) return;
-    icon_group = bundleImage(desc_.groupIcon.value_or("group_icon"));
+    icon_group = bundleImage(desc().groupIcon.value_or("group_icon"));
     if (!icon_group) return;
     double y = kind_ == ControlKind::CheckBox ? m.H - 12 * (line_count + 1) : m.H - 24;
     icon_imageview_group = addImageView(icon_group, ui::Rect(0, y, 24, 24));
@@ -79,14 +79,14 @@ void TeskUI::buildGroupIcon(const Metrics& m) {
 
 void TeskUI::buildCommonLabels(const Metrics& m, double top) {
     if (m.titled) {
-        const auto& headTitle = desc_.headTitleText;
+        const auto& headTitle = desc().headTitleText;
         if (headTitle && !headTitle->empty() && m.hw != 0) {
             headTitleText = addLabel(*headTitle, ui::Rect(m.indent, top - 24, m.hw, 20));
         }
         titleText = addLabel(m.title, ui::Rect(m.indent + m.hw, top - 24, m.W - m.indent - m.hw, 20));
     }
     if (m.hw != 0) {
-        headText = addLabel(localized(desc_.headText.value_or("")), ui::Rect(m.indent, top - 24 - m.rowOff, m.hw, 20));
+        headText = addLabel(localized(desc().headText.value_or("")), ui::Rect(m.indent, top - 24 - m.rowOff, m.hw, 20));
     }
 }
 
@@ -111,21 +111,21 @@ void TeskUI::buildTextField(const Metrics& m, double top) {
     field->cell()->setWraps(false);
     field->setTarget(std::static_pointer_cast<ui::ActionTarget>(self()));
     field->setAction("textAction:");
-    field->setStringValue(desc_.defaultText.value_or(""));
-    long digits = desc_.maxDigit;
+    field->setStringValue(desc().defaultText.value_or(""));
+    long digits = desc().maxDigit;
     tesk->setDigit(digits > 0 ? static_cast<unsigned>(std::min<long>(digits, 0x7fffffff)) : 256);
-    tesk->setUnit(unitForTextType(desc_.textType));
+    tesk->setUnit(unitForTextType(desc().textType));
     tesk->setNum(false);
     addSubview(field);
     if (isEnableButton) {
         button = std::make_shared<ui::Button>(ui::Rect(m.W - 115, frame.minY(), 100, 24),
-                                              localized(desc_.buttonText.value_or("")));
+                                              localized(desc().buttonText.value_or("")));
         button->setBezelStyle(ui::kRoundedBezelStyle);
         button->setTarget(std::static_pointer_cast<ui::ActionTarget>(self()));
         button->setAction("buttonAction:");
         addSubview(button);
     }
-    if (desc_.isTargetOnlyHidden) field->setHidden(true);
+    if (desc().isTargetOnlyHidden) field->setHidden(true);
 }
 
 void TeskUI::buildNumberField(const Metrics& m, double top) {
@@ -137,7 +137,7 @@ void TeskUI::buildNumberField(const Metrics& m, double top) {
     }
     double rowOff = 0;
     if (m.titled) {
-        const auto& headTitle = desc_.headTitleText;
+        const auto& headTitle = desc().headTitleText;
         if (headTitle && !headTitle->empty() && m.hw != 0) {
             headTitleText = addLabel(*headTitle, ui::Rect(m.indent + iconW, top - 24, m.hw, 20));
         }
@@ -145,11 +145,11 @@ void TeskUI::buildNumberField(const Metrics& m, double top) {
         rowOff = 24;
     }
     if (m.hw != 0) {
-        headText = addLabel(localized(desc_.headText.value_or("")),
+        headText = addLabel(localized(desc().headText.value_or("")),
                             ui::Rect(m.indent + iconW, top - 24 - rowOff, m.hw, 20));
     }
-    const auto& minText = desc_.min;
-    const auto& maxText = desc_.max;
+    const auto& minText = desc().min;
+    const auto& maxText = desc().max;
     double fw = 100;
     if (minText && maxText) fw = 7.0 * static_cast<double>(std::max(ui::utf16Length(*minText), ui::utf16Length(*maxText))) + 14;
     double x0 = m.indent + m.hw + iconW;
@@ -169,7 +169,7 @@ void TeskUI::buildNumberField(const Metrics& m, double top) {
     field->setTarget(std::static_pointer_cast<ui::ActionTarget>(self()));
     field->setAction("textAction:");
     field->ui::TextField::setStringValue("1");
-    field->ui::TextField::setStringValue(desc_.defaultText.value_or(""));
+    field->ui::TextField::setStringValue(desc().defaultText.value_or(""));
     addSubview(field);
 
     stepper = std::make_shared<ui::Stepper>(ui::Rect(x0 + fw, y, 24, 24));
@@ -184,8 +184,8 @@ void TeskUI::buildNumberField(const Metrics& m, double top) {
     stepper->setAction("stepperAction:");
     addSubview(stepper);
 
-    if (const auto& desc = desc_.descText) {
-        std::string shown = *desc;
+    if (const auto& descText = desc().descText) {
+        std::string shown = *descText;
         if (shown.find("%@") != std::string::npos && minText && !minText->empty() && maxText && !maxText->empty()) {
             shown = tesk::formatWithStrings(shown, {*minText, *maxText});
         }
@@ -197,14 +197,14 @@ void TeskUI::buildNumberField(const Metrics& m, double top) {
 
 double TeskUI::buildSlider(const Metrics& m, double top) {
     if (isEnableIcon) {
-        const auto& iconName = desc_.icon;
+        const auto& iconName = desc().icon;
         auto iconPath = iconName && bundle_ ? bundle_->pathForResource(*iconName, "png") : std::nullopt;
         std::shared_ptr<ui::Image> icon = iconPath ? getIconImage(*iconPath) : nullptr;
         if (icon) {
             min_icon = icon;
         } else {
-            if (desc_.minIcon) min_icon = bundleImage(*desc_.minIcon);
-            if (desc_.maxIcon) max_icon = bundleImage(*desc_.maxIcon);
+            if (desc().minIcon) min_icon = bundleImage(*desc().minIcon);
+            if (desc().maxIcon) max_icon = bundleImage(*desc().maxIcon);
             if (max_icon) icon_imageview_slider_max = addImageView(max_icon, ui::Rect(m.W - 44, top - 42, 24, 24));
         }
         if (min_icon) icon_imageview_slider_min = addImageView(min_icon, ui::Rect(24, top - 42, 24, 24));
@@ -212,10 +212,10 @@ double TeskUI::buildSlider(const Metrics& m, double top) {
     slider = std::make_shared<ui::Slider>(ui::Rect(48, top - 50, m.W - 92, 30));
     slider->setTickMarkPosition(ui::TickMarkPosition::Below);
     if (options_key.empty()) {
-        slider->setMinValue(static_cast<double>(integerOf(desc_.min, 0)));
-        slider->setMaxValue(static_cast<double>(integerOf(desc_.max, 100)));
+        slider->setMinValue(static_cast<double>(integerOf(desc().min, 0)));
+        slider->setMaxValue(static_cast<double>(integerOf(desc().max, 100)));
         slider->setNumberOfTickMarks(10);
-        slider->setDoubleValue(static_cast<double>(integerOf(desc_.defaultText, 50)));
+        slider->setDoubleValue(static_cast<double>(integerOf(desc().defaultText, 50)));
     } else {
         auto n = static_cast<long>(options_key.size());
         slider->setMinValue(0);
@@ -237,13 +237,13 @@ double TeskUI::buildSlider(const Metrics& m, double top) {
     top -= 24;
     auto measureFont = ui::Font::named("Helvetica Neue Bold", 15);
     auto widthOf = [&](const std::string& s) { return measureFont ? measureFont->sizeOfString(s).width : 0.0; };
-    if (const auto& start = desc_.minIconText) {
+    if (const auto& start = desc().minIconText) {
         std::string shown = localized(*start);
         sliderStartLavelText = addLabel(shown, ui::Rect(m.indent - 12, top - 33.6, widthOf(shown), 20));
         sliderStartLavelText->setControlSize(ui::ControlSize::Mini);
         sliderStartLavelText->setAlignment(ui::TextAlignment::Left);
     }
-    if (const auto& end = desc_.maxIconText) {
+    if (const auto& end = desc().maxIconText) {
         std::string shown = localized(*end);
         double w = widthOf(shown);
         sliderEndLavelText = addLabel(shown, ui::Rect(m.W - w, top - 33.6, w, 20));
@@ -257,7 +257,7 @@ void TeskUI::buildRadio(const Metrics& m, double top) {
     if (isEnableIcon) {
         // The view is made even while the default's image is missing: the action shows
         // the image of each newly chosen option in it.
-        icon_group = bundleImage(teskkeyword + "_" + desc_.plainDefault.value_or(""));
+        icon_group = bundleImage(teskkeyword + "_" + desc().plainDefault.value_or(""));
         icon_imageview_group = addImageView(icon_group, ui::Rect(0, top - 24, 24, 24));
     }
     auto n = static_cast<long>(theArray.size());
@@ -342,9 +342,9 @@ void TeskUI::buildDatePickers(const Metrics& m, double top) {
         {ui::Rect(x0 + 155, y - 130, 130, 130), ui::DatePickerStyle::ClockAndCalendar, ui::kHourMinuteDatePickerElementFlag},
     };
     auto def = getDefault();
-    const auto& minText = desc_.min;
-    const auto& maxText = desc_.max;
-    bool targetOnlyHidden = desc_.isTargetOnlyHidden;
+    const auto& minText = desc().min;
+    const auto& maxText = desc().max;
+    bool targetOnlyHidden = desc().isTargetOnlyHidden;
     for (const auto& layout : layouts) {
         auto picker = std::make_shared<ui::DatePicker>(layout.frame);
         picker->setBezeled(true);

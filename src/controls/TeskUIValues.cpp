@@ -46,7 +46,8 @@ std::optional<std::size_t> decimalTail(const std::string& s) {
 
 }  // namespace
 
-TeskUI::TeskUI(ui::Rect frame) : ui::View(frame) {}
+TeskUI::TeskUI(ui::Rect frame)
+    : ui::View(frame), description_(SharedControlDescription::empty()), built_(SharedControlDescription::empty()) {}
 
 TeskUI::~TeskUI() = default;
 
@@ -57,8 +58,7 @@ TeskUI::Ptr TeskUI::create(ui::Rect frame) {
 std::shared_ptr<TeskUI> TeskUI::self() { return std::static_pointer_cast<TeskUI>(shared_from_this()); }
 
 void TeskUI::takeDescription(const Dict& description) {
-    control_dictionary = description;
-    desc_ = ControlDescription::read(description);
+    description_ = SharedControlDescription::of(description);
 }
 
 void TeskUI::setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle) {
@@ -75,15 +75,19 @@ const Value* TeskUI::choiceAt(std::size_t index) const {
 
 std::string TeskUI::localized(const std::string& key) const {
     if (!bundle_ || key.empty()) return key;
+    if (buildStrings_) {
+        const std::string* text = (*buildStrings_)[key].string();
+        return text ? *text : key;
+    }
     return bundle_->localizedString(key, "UI");
 }
 
 TeskField* TeskUI::teskField() const { return dynamic_cast<TeskField*>(text.get()); }
 
-std::optional<std::string> TeskUI::minValue() const { return desc_.min; }
-std::optional<std::string> TeskUI::maxValue() const { return desc_.max; }
+std::optional<std::string> TeskUI::minValue() const { return desc().min; }
+std::optional<std::string> TeskUI::maxValue() const { return desc().max; }
 
-long TeskUI::getChoicesCount() const { return desc_.hasChoices ? static_cast<long>(desc_.choices.size()) : -1; }
+long TeskUI::getChoicesCount() const { return desc().hasChoices ? static_cast<long>(desc().choices.size()) : -1; }
 
 TeskUI::Ptr TeskUI::getChildTeskUI(const std::string& keyword) const {
     for (const auto& child : child_controls) {
@@ -175,8 +179,8 @@ std::optional<std::string> TeskUI::getStringValue() {
 
 void TeskUI::setStringValue(const std::optional<std::string>& v) {
     if (v) value_ = *v;
-    if (v && desc_.hasEnableChoice) {
-        bool enable = desc_.enableChoice == *v;
+    if (v && desc().hasEnableChoice) {
+        bool enable = desc().enableChoice == *v;
         for (const auto& child : child_controls) child->setEnabled(enable);
     }
     if (kind_ == ControlKind::TextFieldNumber) {
@@ -286,7 +290,7 @@ void TeskUI::setDoubleValue(double number) {
 }
 
 std::optional<std::string> TeskUI::getDefault() const {
-    const auto& text = desc_.defaultText;
+    const auto& text = desc().defaultText;
     if (!text || text->empty()) return std::nullopt;
     if (kind_ == ControlKind::DatePicker) return datePickerDictionaryValueToStringValue(*text);
     return text;
@@ -343,21 +347,21 @@ std::optional<std::string> TeskUI::getSelectedOptionText() const {
 }
 
 int TeskUI::checkBoxState() const {
-    if (desc_.empty || !checkbox) {
+    if (desc().empty || !checkbox) {
         SystemLog::log("###checkbox object is invalid");
         return 1;
     }
     int state = checkbox->state();
-    if (desc_.isInvert) return state == ui::kOnState ? 0 : 1;
+    if (desc().isInvert) return state == ui::kOnState ? 0 : 1;
     return state;
 }
 
 void TeskUI::setCheckBoxState(bool checked) {
-    if (desc_.empty || !checkbox) {
+    if (desc().empty || !checkbox) {
         SystemLog::log("###checkbox object is invalid");
         return;
     }
-    bool on = desc_.isInvert ? !checked : checked;
+    bool on = desc().isInvert ? !checked : checked;
     checkbox->setState(on ? ui::kOnState : ui::kOffState);
 }
 
