@@ -43,5 +43,7 @@ const PaperSize* findPaperSize(std::string_view name);
 
 // printf into a string of any length.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A finite x as "%.*f" prints it with that precision (0 to 17).
+std::string fixedText(double x, int precision);
 
 }  // namespace halden::detail

@@ -180,13 +180,15 @@ std::string scaledToInteger(const Value& value, float factor) {
     return std::to_string(static_cast<int>(r));
 }
 
-std::string scaledDown(const Value& value, double divisor, const char* format) {
+// The quotient in single precision, printed with that many fraction digits ("%.2f",
+// "%05.3f": every such text is five characters or more, so the width adds nothing).
+std::string scaledDown(const Value& value, double divisor, int places) {
     float x = static_cast<float>(static_cast<double>(value.intValue()) / divisor);
-    return detail::formatted(format, static_cast<double>(x));
+    return detail::fixedText(static_cast<double>(x), places);
 }
 
-std::string thousandthsToDecimal(const Value& v) { return scaledDown(v, 1000, "%05.3f"); }
-std::string hundredthsToDecimal(const Value& v) { return scaledDown(v, 100, "%.2f"); }
+std::string thousandthsToDecimal(const Value& v) { return scaledDown(v, 1000, 3); }
+std::string hundredthsToDecimal(const Value& v) { return scaledDown(v, 100, 2); }
 std::string decimalToThousandths(const Value& v) { return scaledToInteger(v, 1000.0f); }
 std::string decimalToHundredths(const Value& v) { return scaledToInteger(v, 100.0f); }
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 #include "options/PrintOptionConverter.h"
 #include "options/PrintOptionConverter_p.h"
@@ -13,6 +15,14 @@
 namespace halden {
 
 namespace detail {
+
+std::string fixedText(double x, int precision) {
+    // Conversions with a precision write what printf writes in the "C" locale.
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, precision);
+    if (ec != std::errc()) return formatted("%.*f", precision, x);
+    return std::string(text, end);
+}
 
 std::string formatted(const char* format, ...) {
     va_list args;

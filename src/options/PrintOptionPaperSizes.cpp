@@ -135,9 +135,7 @@ std::string roundedPrintedDecimal(std::string_view printed, int places) {
 std::string roundedAfterPrinting(double x, int places) {
     if (!std::isfinite(x)) x = 0;
     if (places >= 0 && places < 6 && std::fabs(x) < kPrintedDigitsExactBelow) {
-        char printed[64];
-        std::snprintf(printed, sizeof printed, "%f", x);
-        return roundedPrintedDecimal(printed, places);
+        return roundedPrintedDecimal(detail::fixedText(x, 6), places);
     }
     auto decimal = Decimal::parse(detail::formatted("%f", x));
     return (decimal ? *decimal : Decimal::fromInteger(0)).roundedText(places);
