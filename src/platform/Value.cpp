@@ -1,6 +1,8 @@
 #include "platform/Value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -251,20 +253,49 @@ Dict& Dict::operator=(const Dict& other) {
     return *this;
 }
 
-void Dict::rebuildIndex() {
-    index_.clear();
-    index_.reserve(entries_.size());
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(it->first, it);
+std::size_t Dict::hashOf(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    return hash == 0 ? 1 : hash;
+}
+
+std::size_t Dict::placeOf(std::string_view key, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.hash == 0 || (slot.hash == hash && slot.entry->first == key)) return at;
+    }
+}
+
+void Dict::rebuildIndex(std::size_t count) {
+    count = std::max(count, entries_.size());
+    std::size_t size = 0;
+    if (count > 0) {
+        size = 8;
+        while (size < count * 2) size *= 2;
+    }
+    slots_.assign(size, Slot{});
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const std::size_t hash = hashOf(it->first);
+        Slot& slot = slots_[placeOf(it->first, hash)];
+        slot.hash = hash;
+        slot.entry = it;
+    }
+}
+
+void Dict::reserve(std::size_t count) {
+    if (count * 2 > slots_.size()) rebuildIndex(count);
 }
 
 const Value* Dict::find(std::string_view key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &it->second->second;
+    if (entries_.empty()) return nullptr;
+    const Slot& slot = slots_[placeOf(key, hashOf(key))];
+    return slot.hash == 0 ? nullptr : &slot.entry->second;
 }
 
 Value* Dict::find(std::string_view key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &it->second->second;
+    if (entries_.empty()) return nullptr;
+    const Slot& slot = slots_[placeOf(key, hashOf(key))];
+    return slot.hash == 0 ? nullptr : &slot.entry->second;
 }
 
 const Value& Dict::get(std::string_view key) const {
@@ -279,35 +310,49 @@ std::optional<std::string> Dict::getString(std::string_view key) const {
 }
 
 void Dict::set(std::string_view key, Value value) {
+    const std::size_t hash = hashOf(key);
     // A key that is there takes the value in place, without a node made and dropped.
-    if (Value* existing = find(key)) {
-        *existing = std::move(value);
+    std::size_t at = 0;
+    if (!slots_.empty()) {
+        at = placeOf(key, hash);
+        if (slots_[at].hash != 0) {
+            slots_[at].entry->second = std::move(value);
+            return;
+        }
+    }
+    const Position entry = entries_.emplace(entries_.end(), std::string(key), std::move(value));
+    // The index stays at most half full, so that probes stay short and a free place
+    // always exists; a rebuilt index holds the new entry as well.
+    if (entries_.size() * 2 > slots_.size()) {
+        rebuildIndex();
         return;
     }
-    auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
-    index_.emplace(it->first, it);
+    slots_[at] = Slot{hash, entry};
 }
 
-void Dict::add(std::string_view key, Value value) {
-    // The entry goes in first and comes out again when the key exists.
-    auto it = entries_.emplace(entries_.end(), std::string(key), std::move(value));
-    auto [at, inserted] = index_.try_emplace(it->first, it);
-    if (inserted) return;
-    at->second->second = std::move(it->second);
-    entries_.erase(it);
-}
+void Dict::add(std::string_view key, Value value) { set(key, std::move(value)); }
 
 bool Dict::remove(std::string_view key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    auto entry = it->second;
-    index_.erase(it);
-    entries_.erase(entry);
+    if (entries_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = placeOf(key, hashOf(key));
+    if (slots_[hole].hash == 0) return false;
+    entries_.erase(slots_[hole].entry);
+    // Entries after the freed place that could sit in it move back, so that no probe
+    // stops early at the hole.
+    for (std::size_t at = (hole + 1) & mask; slots_[at].hash != 0; at = (at + 1) & mask) {
+        const std::size_t home = slots_[at].hash & mask;
+        const bool movable = hole <= at ? (home <= hole || home > at) : (home <= hole && home > at);
+        if (!movable) continue;
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = Slot{};
     return true;
 }
 
 void Dict::clear() {
-    index_.clear();
+    slots_.clear();
     entries_.clear();
 }
 

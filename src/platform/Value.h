@@ -153,7 +153,7 @@ public:
     // read): one index lookup for a new key, where set looks a key up before adding it.
     void add(std::string_view key, Value value);
     // Makes room in the index for count keys, so that filling it does not rehash.
-    void reserve(std::size_t count) { index_.reserve(count); }
+    void reserve(std::size_t count);
     // Removes key; answers whether it was there.
     bool remove(std::string_view key);
     void clear();
@@ -168,11 +168,23 @@ public:
 
 private:
     friend class Value;  // takes nested values apart without recursion
-    void rebuildIndex();
+    using Position = std::list<Entry>::iterator;
+    // One place of the index: the hash of an entry's key (0: the place is free) and the
+    // entry. List nodes never move, so a place stays valid until its entry is removed.
+    struct Slot {
+        std::size_t hash = 0;
+        Position entry;
+    };
+    static std::size_t hashOf(std::string_view key);
+    // The place of key, or the free place where it would go; the index must have room.
+    std::size_t placeOf(std::string_view key, std::size_t hash) const;
+    // Lays the index out anew over the entries, with room for at least count keys.
+    void rebuildIndex(std::size_t count = 0);
     std::list<Entry> entries_;
-    // Keyed by views of the entries' own keys: list nodes never move, so the views stay
-    // valid until their entry is removed (a copy rebuilds the index over its own nodes).
-    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+    // The index over the entries' keys: open addressing with linear probing in a table of
+    // a power-of-two size (or none), never more than half full; a copy builds its own over
+    // its own nodes.
+    std::vector<Slot> slots_;
 };
 
 }  // namespace halden
