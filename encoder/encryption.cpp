@@ -1,14 +1,18 @@
 // The stand-in password encoder: AES-256-GCM through OpenSSL, ASCII output (Base64 of
 // nonce || cipher text || tag). A fresh random nonce per encoding, so encoding the same
 // text twice gives two texts that both decode to it.
+//
+// libcrypto is opened when a text is first encoded or decoded, not when the encoder is
+// loaded: a panel loads the encoder at start-up and most runs never need a cipher.
 #include "encryption.h"
 
-#include <openssl/crypto.h>
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,10 +30,60 @@ constexpr std::size_t kKeySize = 32;
 // Bound to every encoding, so a text from another producer never authenticates.
 constexpr unsigned char kAssociated[] = "halden-encoder-1";
 
+// The entry points of libcrypto the encoder calls, bound once on first use; null when the
+// library or one of them is missing.
+struct Crypto {
+    decltype(&::RAND_bytes) randBytes = nullptr;
+    decltype(&::EVP_CIPHER_CTX_new) contextNew = nullptr;
+    decltype(&::EVP_CIPHER_CTX_free) contextFree = nullptr;
+    decltype(&::EVP_CIPHER_CTX_ctrl) contextControl = nullptr;
+    decltype(&::EVP_aes_256_gcm) aes256gcm = nullptr;
+    decltype(&::EVP_EncryptInit_ex) encryptInit = nullptr;
+    decltype(&::EVP_EncryptUpdate) encryptUpdate = nullptr;
+    decltype(&::EVP_EncryptFinal_ex) encryptFinal = nullptr;
+    decltype(&::EVP_DecryptInit_ex) decryptInit = nullptr;
+    decltype(&::EVP_DecryptUpdate) decryptUpdate = nullptr;
+    decltype(&::EVP_DecryptFinal_ex) decryptFinal = nullptr;
+    decltype(&::EVP_EncodeBlock) encodeBlock = nullptr;
+    decltype(&::EVP_DecodeBlock) decodeBlock = nullptr;
+};
+
+const Crypto* crypto() {
+    static const std::optional<Crypto> api = []() -> std::optional<Crypto> {
+        void* library = ::dlopen(HALDEN_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return std::nullopt;
+        Crypto c;
+        bool complete = true;
+        auto bind = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
+            complete = complete && slot;
+        };
+        bind(c.randBytes, "RAND_bytes");
+        bind(c.contextNew, "EVP_CIPHER_CTX_new");
+        bind(c.contextFree, "EVP_CIPHER_CTX_free");
+        bind(c.contextControl, "EVP_CIPHER_CTX_ctrl");
+        bind(c.aes256gcm, "EVP_aes_256_gcm");
+        bind(c.encryptInit, "EVP_EncryptInit_ex");
+        bind(c.encryptUpdate, "EVP_EncryptUpdate");
+        bind(c.encryptFinal, "EVP_EncryptFinal_ex");
+        bind(c.decryptInit, "EVP_DecryptInit_ex");
+        bind(c.decryptUpdate, "EVP_DecryptUpdate");
+        bind(c.decryptFinal, "EVP_DecryptFinal_ex");
+        bind(c.encodeBlock, "EVP_EncodeBlock");
+        bind(c.decodeBlock, "EVP_DecodeBlock");
+        if (!complete) return std::nullopt;
+        return c;
+    }();
+    return api ? &*api : nullptr;
+}
+
+// Wipes secret bytes in a way the compiler may not leave out.
+void cleanse(void* bytes, std::size_t size) { ::explicit_bzero(bytes, size); }
+
 // The key, wiped when it goes.
 struct Key {
     std::array<unsigned char, kKeySize> bytes{};
-    ~Key() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~Key() { cleanse(bytes.data(), bytes.size()); }
 };
 
 int hexDigit(char c) {
@@ -48,7 +102,7 @@ bool loadKey(Key& key) {
         if (hi < 0 || lo < 0) ok = false;
         else key.bytes[i] = static_cast<unsigned char>(hi * 16 + lo);
     }
-    OPENSSL_cleanse(text.data(), text.size());
+    cleanse(text.data(), text.size());
     return ok;
 }
 
@@ -63,7 +117,7 @@ std::optional<uint64_t> rawLength(const char* text, uint64_t length) {
     return raw;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)>;
 
 }  // namespace
 
@@ -79,24 +133,26 @@ extern "C" int32_t encryption_encode(const char* text, uint64_t length, char* ou
     if (length > 0x7fffffff) return kBadInput;
     Key key;
     if (!loadKey(key)) return kNoKey;
+    const Crypto* c = crypto();
+    if (!c) return kCipher;
 
     std::vector<unsigned char> raw(kNonceSize + length + kTagSize);
-    if (RAND_bytes(raw.data(), kNonceSize) != 1) return kCipher;
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (c->randBytes(raw.data(), kNonceSize) != 1) return kCipher;
+    CipherContext ctx(c->contextNew(), c->contextFree);
     int n = 0;
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), raw.data()) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &n, kAssociated, sizeof kAssociated - 1) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), raw.data() + kNonceSize, &n,
-                                reinterpret_cast<const unsigned char*>(text), static_cast<int>(length)) == 1 &&
-              EVP_EncryptFinal_ex(ctx.get(), raw.data() + kNonceSize + n, &n) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, raw.data() + kNonceSize + length) == 1;
+    bool ok = ctx && c->encryptInit(ctx.get(), c->aes256gcm(), nullptr, key.bytes.data(), raw.data()) == 1 &&
+              c->encryptUpdate(ctx.get(), nullptr, &n, kAssociated, sizeof kAssociated - 1) == 1 &&
+              c->encryptUpdate(ctx.get(), raw.data() + kNonceSize, &n,
+                               reinterpret_cast<const unsigned char*>(text), static_cast<int>(length)) == 1 &&
+              c->encryptFinal(ctx.get(), raw.data() + kNonceSize + n, &n) == 1 &&
+              c->contextControl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, raw.data() + kNonceSize + length) == 1;
     if (!ok) {
-        OPENSSL_cleanse(raw.data(), raw.size());
+        cleanse(raw.data(), raw.size());
         return kCipher;
     }
     // EVP_EncodeBlock adds a terminator the caller did not ask room for: encode aside.
     std::vector<unsigned char> base64(encodedLength(length) + 1);
-    int written = EVP_EncodeBlock(base64.data(), raw.data(), static_cast<int>(raw.size()));
+    int written = c->encodeBlock(base64.data(), raw.data(), static_cast<int>(raw.size()));
     std::memcpy(output, base64.data(), static_cast<std::size_t>(written));
     *count = static_cast<uint64_t>(written);
     return kOk;
@@ -118,27 +174,29 @@ extern "C" int32_t encryption_decode(const char* encoded, uint64_t length, char*
     if (*count < plainLength) return kTooSmall;
     Key key;
     if (!loadKey(key)) return kNoKey;
+    const Crypto* c = crypto();
+    if (!c) return kCipher;
 
     std::vector<unsigned char> raw(length / 4 * 3 + 1);
-    if (EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(encoded), static_cast<int>(length)) < 0)
+    if (c->decodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(encoded), static_cast<int>(length)) < 0)
         return kBadInput;
     const unsigned char* nonce = raw.data();
     const unsigned char* cipher = raw.data() + kNonceSize;
     unsigned char* tag = raw.data() + kNonceSize + plainLength;
     std::vector<unsigned char> plain(plainLength + 16);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    CipherContext ctx(c->contextNew(), c->contextFree);
     int n = 0, tail = 0;
-    bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), nonce) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &n, kAssociated, sizeof kAssociated - 1) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), plain.data(), &n, cipher, static_cast<int>(plainLength)) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
+    bool ok = ctx && c->decryptInit(ctx.get(), c->aes256gcm(), nullptr, key.bytes.data(), nonce) == 1 &&
+              c->decryptUpdate(ctx.get(), nullptr, &n, kAssociated, sizeof kAssociated - 1) == 1 &&
+              c->decryptUpdate(ctx.get(), plain.data(), &n, cipher, static_cast<int>(plainLength)) == 1 &&
+              c->contextControl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
     if (!ok) return kCipher;
-    if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + n, &tail) != 1) {
-        OPENSSL_cleanse(plain.data(), plain.size());
+    if (c->decryptFinal(ctx.get(), plain.data() + n, &tail) != 1) {
+        cleanse(plain.data(), plain.size());
         return kNotAuthentic;
     }
     std::memcpy(output, plain.data(), plainLength);
-    OPENSSL_cleanse(plain.data(), plain.size());
+    cleanse(plain.data(), plain.size());
     *count = plainLength;
     return kOk;
 }
