@@ -36,6 +36,37 @@ struct HttpCloser {
     void operator()(http_t* http) const { httpClose(http); }
 };
 
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// What the scheduler answers about a queue of its own when asked for its device URI alone.
+struct QueueAnswer {
+    bool known = false;                    // the scheduler answered for the queue
+    std::optional<std::string> deviceURI;  // none for a queue without one (a class)
+};
+
+// Asks the scheduler for the queue's device URI and nothing else. A destination lookup
+// asks for some thirty attributes, and the scheduler often takes milliseconds to gather
+// them. Not known when the scheduler refuses or does not answer.
+QueueAnswer askDeviceURI(http_t* http, const std::string& queue) {
+    char uri[HTTP_MAX_URI];
+    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         queue.c_str()) != HTTP_URI_STATUS_OK)
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "device-uri");
+    std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http, request, "/"));
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return {};
+    QueueAnswer answer;
+    answer.known = true;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response.get(), "device-uri", IPP_TAG_URI)) {
+        if (const char* text = ippGetString(attribute, 0, nullptr)) answer.deviceURI = text;
+    }
+    return answer;
+}
+
 }  // namespace
 
 std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::string& why) {
@@ -50,13 +81,19 @@ std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::str
         why = std::string("the print server ") + cupsServer() + " cannot be reached";
         return nullptr;
     }
-    std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(http.get(), queue.c_str(), nullptr));
-    if (!dest) {
-        why = "the print server has no such queue";
-        return nullptr;
+    // A queue the scheduler does not answer for goes through the full destination lookup,
+    // which also finds printers that are only announced on the network.
+    QueueAnswer answer = askDeviceURI(http.get(), queue);
+    std::optional<std::string> deviceURI = std::move(answer.deviceURI);
+    if (!answer.known) {
+        std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(http.get(), queue.c_str(), nullptr));
+        if (!dest) {
+            why = "the print server has no such queue";
+            return nullptr;
+        }
+        const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+        if (uri) deviceURI = uri;
     }
-    const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-    std::optional<std::string> deviceURI = uri ? std::optional<std::string>(uri) : std::nullopt;
 
     // An empty buffer makes libcups fetch the scheduler's copy into a temporary file (or
     // link to it). libcups reads the whole PPD into memory, so the file goes at once:
