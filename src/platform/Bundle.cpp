@@ -1,9 +1,11 @@
 #include "platform/Bundle.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/Language.h"
 #include "platform/PropertyList.h"
@@ -28,9 +30,31 @@ std::shared_ptr<Bundle>& mainBundleSlot() {
     return b;
 }
 
-bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+bool isFile(const std::string& p) {
+    struct stat info {};
+    return ::stat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// base / part as std::filesystem::path composes it, on the text alone: an absolute part
+// (or an empty base) stands alone, and one separator goes between unless base ends in one.
+// Resource lookups compose many candidate paths, and a path object splits each into its
+// components first.
+std::string joined(std::string base, std::string_view part) {
+    if (base.empty() || part.starts_with('/')) return std::string(part);
+    if (base.back() != '/') base += '/';
+    base += part;
+    return base;
+}
+
+// Whether a component of the relative path file is "..".
+bool leavesFolder(std::string_view file) {
+    for (std::size_t start = 0; start <= file.size();) {
+        std::size_t end = file.find('/', start);
+        if (end == std::string_view::npos) end = file.size();
+        if (file.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // Folder names a language's resources may live in.
@@ -81,12 +105,12 @@ std::shared_ptr<Bundle> Bundle::mainBundle() { return mainBundleSlot(); }
 void Bundle::setMainBundle(std::shared_ptr<Bundle> bundle) { mainBundleSlot() = std::move(bundle); }
 
 std::string Bundle::bundleIdentifier() const { return info_["CFBundleIdentifier"].stringOr(); }
-std::string Bundle::resourcePath() const { return (fs::path(path_) / "Contents" / "Resources").string(); }
-std::string Bundle::plugInsPath() const { return (fs::path(path_) / "Contents" / "PlugIns").string(); }
+std::string Bundle::resourcePath() const { return joined(joined(path_, "Contents"), "Resources"); }
+std::string Bundle::plugInsPath() const { return joined(joined(path_, "Contents"), "PlugIns"); }
 std::string Bundle::executablePath() const {
     std::string exe = info_["CFBundleExecutable"].stringOr();
     if (exe.empty()) return "";
-    return (fs::path(path_) / "Contents" / "Linux" / exe).string();
+    return joined(joined(joined(path_, "Contents"), "Linux"), exe);
 }
 
 std::vector<std::string> Bundle::languageFolders() const {
@@ -108,15 +132,13 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
                                                    const std::string& subdirectory) const {
     if (name.empty()) return std::nullopt;
     std::string file = type.empty() ? name : name + "." + type;
-    for (auto& part : fs::path(file)) {
-        if (part == "..") return std::nullopt;  // a resource never lies outside the bundle
-    }
-    fs::path res = resourcePath();
-    fs::path direct = subdirectory.empty() ? res / file : res / subdirectory / file;
-    if (isFile(direct)) return direct.string();
+    if (leavesFolder(file)) return std::nullopt;  // a resource never lies outside the bundle
+    const std::string res = subdirectory.empty() ? resourcePath() : joined(resourcePath(), subdirectory);
+    std::string direct = joined(res, file);
+    if (isFile(direct)) return direct;
     for (auto& folder : languageFolders()) {
-        fs::path p = subdirectory.empty() ? res / folder / file : res / subdirectory / folder / file;
-        if (isFile(p)) return p.string();
+        std::string p = joined(joined(res, folder), file);
+        if (isFile(p)) return p;
     }
     return std::nullopt;
 }
