@@ -435,6 +435,8 @@ public:
 
 private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    // A character that ends an element's name.
+    static bool endsName(char c) { return c == '/' || c == '>' || c == '<' || isSpace(c); }
 
     // Skips white space and the comments between elements.
     void skipSpace() {
@@ -460,12 +462,17 @@ private:
 
     // The text up to the closing tag, entities decoded; the reader stands after the tag.
     bool text(std::string_view closing, std::string& out) {
-        const std::size_t lt = b_.find('<', i_);
-        if (lt == std::string_view::npos || b_.substr(lt, closing.size()) != closing) return false;
+        // One pass to the '<' that ends the text, noting an entity or a carriage return.
+        std::size_t lt = i_;
+        bool entity = false;
+        for (; lt < b_.size() && b_[lt] != '<'; ++lt) {
+            if (b_[lt] == '\r') return false;
+            entity = entity || b_[lt] == '&';
+        }
+        if (lt == b_.size() || b_.substr(lt, closing.size()) != closing) return false;
         const std::string_view raw = b_.substr(i_, lt - i_);
         i_ = lt + closing.size();
-        if (raw.find('\r') != std::string_view::npos) return false;
-        if (raw.find('&') == std::string_view::npos) {
+        if (!entity) {
             out.assign(raw);
             return true;
         }
@@ -552,8 +559,9 @@ private:
     // One value element; the reader stands at its '<' and ends after it.
     bool value(int depth, Value& out) {
         if (depth > kMaxDepth || !accept("<")) return false;
-        const std::size_t end = b_.find_first_of("/> \t\n<", i_);
-        if (end == std::string_view::npos) return false;
+        std::size_t end = i_;
+        while (end < b_.size() && !endsName(b_[end])) ++end;
+        if (end == b_.size()) return false;
         const std::string_view name = b_.substr(i_, end - i_);
         i_ = end;
         const bool empty = accept("/>");
