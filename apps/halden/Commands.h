@@ -48,6 +48,9 @@ inline CLI::App* commandGroup(CLI::App& app, const std::string& name, const std:
 
 // Ends the program from a subcommand callback with the given exit code.
 [[noreturn]] void exitWith(int code);
+// Hands object to the process: it is never taken apart and goes with the process, as the
+// process-wide objects do (a build that checks for leaks at exit lets it go at once).
+void leaveToProcess(std::shared_ptr<void> object);
 // Prints "halden: message" on stderr and ends with exit code 1.
 [[noreturn]] void fail(const std::string& message);
 // Prints "halden: what: why" on stderr and ends with exit code 1 (bad input).

@@ -299,6 +299,11 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
             summary = PrintOptionTreeDataSource::summaryTreeOfPrintOption(PanePlugInMgr::sharedInstance(), *panel->printOption());
         }
     }
+    // The run's objects are not taken apart when it ends: they go with the process.
+    for (std::shared_ptr<void> object : {std::shared_ptr<void>(panel), std::shared_ptr<void>(host),
+                                         std::shared_ptr<void>(plugIn), std::shared_ptr<void>(presenter),
+                                         std::shared_ptr<void>(bundle)})
+        cli::leaveToProcess(std::move(object));
     if (commandOutput) {
         std::cout << commandOutput->dump(2) << "\n";
         return std::cout.flush() ? 0 : 1;

@@ -105,6 +105,15 @@ int finish(int code) {
     return code;
 }
 
+void leaveToProcess(std::shared_ptr<void> object) {
+#if !defined(__SANITIZE_ADDRESS__) && !HALDEN_HAS_ADDRESS_SANITIZER
+    static auto* left = new std::vector<std::shared_ptr<void>>();
+    left->push_back(std::move(object));
+#else
+    object.reset();
+#endif
+}
+
 void fail(const std::string& message) {
     std::fprintf(stderr, "halden: %s\n", message.c_str());
     exitWith(1);
