@@ -199,6 +199,9 @@ std::optional<Decimal> Decimal::dividedBy(const Decimal& other) const {
 std::string Decimal::roundedText(int places) const { return format(fixedFormatter(places), text_).value_or("0"); }
 
 std::string Decimal::truncatedText() const {
+    // A whole number is its own integer part, printed as it stands: the canonical text has
+    // neither grouping nor superfluous zeros. No formatter needs to be built for it.
+    if (text_.find('.') == std::string::npos) return text_;
     static const num::LocalizedNumberFormatter f = plain()
                                                        .precision(num::Precision::integer())
                                                        .roundingMode(UNUM_ROUND_DOWN)
