@@ -1,11 +1,10 @@
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 
-#include <libxml/parser.h>
-
 #include <chrono>
 #include <climits>
 #include <mutex>
 
+#include "Common/WebService/PrintService/LibXml.h"
 #include "platform/RunLoop.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
@@ -18,11 +17,14 @@ namespace {
 
 http::Error xmlError() { return http::Error{kPrintServiceResponseXMLDomain, 1, kPrintServiceResponseXMLDescription}; }
 
-// libxml2's global state is set up once and never released here: other code of the
-// process may be using the library too.
-void initXmlOnce() {
+// libxml2, opened and its global state set up once; never released here: other code of the
+// process may be using the library too. Null when the library does not load.
+const libxml::Api* xmlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    const libxml::Api& xml = libxml::api();
+    if (!xml.loaded) return nullptr;
+    std::call_once(once, [&xml] { xml.initParser(); });
+    return &xml;
 }
 
 // No network, no entity substitution, no DTD loading, default size limits; and quiet.
@@ -33,8 +35,8 @@ constexpr double kMaxResponseBytesLimit = 0x1p32;
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-bool hasPrefix(xmlNodePtr node, const char* prefix) {
-    return node->ns && node->ns->prefix && xmlStrEqual(node->ns->prefix, reinterpret_cast<const xmlChar*>(prefix));
+bool hasPrefix(const libxml::Api& xml, xmlNodePtr node, const char* prefix) {
+    return node->ns && node->ns->prefix && xml.strEqual(node->ns->prefix, reinterpret_cast<const xmlChar*>(prefix));
 }
 
 }  // namespace
@@ -58,17 +60,18 @@ void PrintServiceSoapOperation::main() {
 }
 
 void PrintServiceSoapOperation::parseResponseData(std::string_view data, PrintServiceSoapResponse& into) const {
-    initXmlOnce();
-    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
+    const libxml::Api* xml = xmlOnce();
+    if (!xml) SystemLog::log(libxml::api().error);
+    if (!xml || data.size() > static_cast<std::size_t>(INT_MAX)) {
         into.error = xmlError();
         return;
     }
-    xmlDocPtr doc = xmlReadMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, kParseOptions);
+    xmlDocPtr doc = xml->readMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, kParseOptions);
     if (!doc) {
         into.error = xmlError();
         return;
     }
-    xmlNodePtr root = xmlDocGetRootElement(doc);
+    xmlNodePtr root = xml->docGetRootElement(doc);
     std::string_view answerName = responseElementName();
     for (xmlNodePtr body = root ? root->children : nullptr; body; body = body->next) {
         if (!soap::isElementNamed(body, "Body")) continue;
@@ -76,11 +79,11 @@ void PrintServiceSoapOperation::parseResponseData(std::string_view data, PrintSe
         for (xmlNodePtr e = body->children; e; e = e->next) {
             if (e->type != XML_ELEMENT_NODE) continue;
             if (soap::isElementNamed(e, answerName)) parts.push_back(deserializeResponseElement(e));
-            else if (soap::isElementNamed(e, "Fault") && hasPrefix(e, "soap")) parts.push_back(SOAPFault::deserializeNode(e));
+            else if (soap::isElementNamed(e, "Fault") && hasPrefix(*xml, e, "soap")) parts.push_back(SOAPFault::deserializeNode(e));
         }
         into.bodyParts = std::move(parts);
     }
-    xmlFreeDoc(doc);
+    xml->freeDoc(doc);
 }
 
 void PrintServiceSoapOperation::connectionDidReceiveResponse(http::Connection&, const http::Response& head) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Common/WebService/PrintService/LibXml.h"
 #include "Common/WebService/PrintService/SoapValues.h"
 
 namespace halden {
@@ -14,10 +15,11 @@ constexpr std::string_view kPropKeyValueType = "PrintService_PropKeyValue";
 const xmlChar* xml(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
 std::int32_t readD(xmlNodePtr node) {
-    xmlChar* d = xmlGetProp(node, xml("d"));
+    const libxml::Api& lib = libxml::api();
+    xmlChar* d = lib.loaded ? lib.getProp(node, xml("d")) : nullptr;
     if (!d) return 0;
     std::int32_t value = soap::leadingInt32(reinterpret_cast<const char*>(d));
-    xmlFree(d);
+    lib.free(d);
     return value;
 }
 
@@ -68,9 +70,10 @@ PrintService_PropValue PrintService_deserializeValue(xmlNodePtr node, int depth)
 
 PrintService_PropKeyValue PrintService_PropKeyValue::deserializeNode(xmlNodePtr node, int depth) {
     PrintService_PropKeyValue pair;
-    if (xmlChar* key = xmlGetProp(node, xml("key"))) {
+    const libxml::Api& lib = libxml::api();
+    if (xmlChar* key = lib.loaded ? lib.getProp(node, xml("key")) : nullptr) {
         pair.key = reinterpret_cast<const char*>(key);
-        xmlFree(key);
+        lib.free(key);
     }
     for (xmlNodePtr c = node->children; c; c = c->next) {
         if (!soap::isElementNamed(c, "val")) continue;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "Common/WebService/PrintService/LibXml.h"
+
 namespace halden {
 namespace soap {
 namespace {
@@ -35,14 +37,15 @@ std::optional<std::string_view> prefixForNamespace(std::string_view uri) {
 }
 
 std::optional<std::string> resolvedXsiType(xmlNodePtr node) {
-    xmlChar* raw = xmlGetNsProp(node, xml("type"), xml(kSchemaInstanceNamespace));
+    const libxml::Api& lib = libxml::api();
+    xmlChar* raw = lib.loaded ? lib.getNsProp(node, xml("type"), xml(kSchemaInstanceNamespace)) : nullptr;
     if (!raw) return std::nullopt;
     std::string type = chars(raw);
-    xmlFree(raw);
+    lib.free(raw);
     std::size_t colon = type.find(':');
     if (colon == std::string::npos) return type;
     std::string prefix = type.substr(0, colon);
-    xmlNsPtr ns = xmlSearchNs(node->doc, node, xml(prefix.c_str()));
+    xmlNsPtr ns = lib.searchNs(node->doc, node, xml(prefix.c_str()));
     if (!ns || !ns->href) return std::nullopt;
     auto mapped = prefixForNamespace(chars(ns->href));
     if (!mapped) return "?" + type;  // names no type
