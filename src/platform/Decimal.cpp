@@ -1,57 +1,18 @@
 #include "platform/Decimal.h"
 
-#include <unicode/numberformatter.h>
-
-#include <array>
 #include <charconv>
 #include <cmath>
+
+#include "platform/IcuFormatting.h"
 
 namespace halden {
 
 namespace {
 
-namespace num = icu::number;
+using Rounding = IcuFormatting::Rounding;
 
-// The base of every formatter here: plain digits, "." as the point, no grouping, no
-// exponent, and no sign on a zero that only rounding made negative.
-num::UnlocalizedNumberFormatter plain() {
-    return num::NumberFormatter::with()
-        .grouping(UNUM_GROUPING_OFF)
-        .sign(UNUM_SIGN_NEGATIVE)
-        .notation(num::Notation::simple());
-}
-
-std::optional<std::string> format(const num::LocalizedNumberFormatter& formatter, std::string_view decimal) {
-    UErrorCode status = U_ZERO_ERROR;
-    num::FormattedNumber formatted =
-        formatter.formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status);
-    icu::UnicodeString text = formatted.toString(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    std::string out;
-    return text.toUTF8String(out);
-}
-
-const num::LocalizedNumberFormatter& significantFormatter() {
-    static const num::LocalizedNumberFormatter f = plain()
-                                                       .precision(num::Precision::maxSignificantDigits(Decimal::kMaxDigits))
-                                                       .roundingMode(UNUM_ROUND_HALFUP)
-                                                       .locale(icu::Locale::getRoot());
-    return f;
-}
-
-const num::LocalizedNumberFormatter& fixedFormatter(int places) {
-    static constexpr int kCached = 7;
-    static const std::array<num::LocalizedNumberFormatter, kCached> cached = [] {
-        std::array<num::LocalizedNumberFormatter, kCached> a;
-        for (int i = 0; i < kCached; ++i) {
-            a[i] = plain()
-                       .precision(num::Precision::fixedFraction(i))
-                       .roundingMode(UNUM_ROUND_HALFUP)
-                       .locale(icu::Locale::getRoot());
-        }
-        return a;
-    }();
-    return cached[static_cast<std::size_t>(places < 0 ? 0 : places >= kCached ? kCached - 1 : places)];
+std::optional<std::string> formatted(Rounding rounding, std::string_view decimal, int places = 0) {
+    return icuFormatting().formatDecimal(rounding, places, decimal);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -112,7 +73,7 @@ std::optional<std::string> normalize(Parts p) {
     long leading = p.exponent + static_cast<long>(p.digits.size()) - 1;
     if (leading > Decimal::kMaxExponent || leading < -Decimal::kMaxExponent) return std::nullopt;
     std::string scientific = (p.negative ? "-" : "") + p.digits + "E" + std::to_string(p.exponent);
-    return format(significantFormatter(), scientific);
+    return formatted(Rounding::Significant, scientific);
 }
 
 int compareMagnitude(const std::string& a, const std::string& b) {
@@ -155,14 +116,7 @@ std::optional<Decimal> Decimal::fromDouble(double value) {
 Decimal Decimal::fromInteger(std::int64_t value) { return Decimal(std::to_string(value)); }
 
 std::optional<Decimal> Decimal::multipliedBy(const Decimal& other) const {
-    UErrorCode status = U_ZERO_ERROR;
-    num::LocalizedNumberFormatter product =
-        plain()
-            .precision(num::Precision::unlimited())
-            .scale(num::Scale::byDecimal(icu::StringPiece(other.text_.data(), static_cast<int32_t>(other.text_.size()))))
-            .locale(icu::Locale::getRoot());
-    if (U_FAILURE(status)) return std::nullopt;
-    auto text = format(product, text_);
+    auto text = icuFormatting().multiplyDecimal(text_, other.text_);
     if (!text) return std::nullopt;
     return parse(*text);
 }
@@ -196,17 +150,15 @@ std::optional<Decimal> Decimal::dividedBy(const Decimal& other) const {
     return Decimal(*normalized);
 }
 
-std::string Decimal::roundedText(int places) const { return format(fixedFormatter(places), text_).value_or("0"); }
+std::string Decimal::roundedText(int places) const {
+    return formatted(Rounding::Places, text_, places).value_or("0");
+}
 
 std::string Decimal::truncatedText() const {
     // A whole number is its own integer part, printed as it stands: the canonical text has
     // neither grouping nor superfluous zeros. No formatter needs to be built for it.
     if (text_.find('.') == std::string::npos) return text_;
-    static const num::LocalizedNumberFormatter f = plain()
-                                                       .precision(num::Precision::integer())
-                                                       .roundingMode(UNUM_ROUND_DOWN)
-                                                       .locale(icu::Locale::getRoot());
-    return format(f, text_).value_or("0");
+    return formatted(Rounding::Integer, text_).value_or("0");
 }
 
 }  // namespace halden
