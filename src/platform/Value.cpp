@@ -258,6 +258,15 @@ std::size_t Dict::hashOf(std::string_view key) {
     return hash == 0 ? 1 : hash;
 }
 
+Dict::Position Dict::scan(std::string_view key) const {
+    // const_cast: the position is only handed out by the non-const operations.
+    auto& entries = const_cast<std::list<Entry>&>(entries_);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->first == key) return it;
+    }
+    return entries.end();
+}
+
 std::size_t Dict::placeOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -268,34 +277,45 @@ std::size_t Dict::placeOf(std::string_view key, std::size_t hash) const {
 
 void Dict::rebuildIndex(std::size_t count) {
     count = std::max(count, entries_.size());
-    std::size_t size = 0;
-    if (count > 0) {
-        size = 8;
-        while (size < count * 2) size *= 2;
-    }
-    slots_.assign(size, Slot{});
+    slots_.clear();
+    if (count <= kScannedEntries) return;
+    std::size_t size = 16;
+    while (size < count * 2) size *= 2;
+    slots_.resize(size);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const std::size_t hash = hashOf(it->first);
-        Slot& slot = slots_[placeOf(it->first, hash)];
-        slot.hash = hash;
-        slot.entry = it;
+        slots_[placeOf(it->first, hash)] = Slot{hash, it};
+    }
+}
+
+void Dict::grow() {
+    // The places keep the hashes of their keys: none is computed again.
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.hash == 0) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].hash != 0) at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 
 void Dict::reserve(std::size_t count) {
-    if (count * 2 > slots_.size()) rebuildIndex(count);
+    if (count > kScannedEntries && count * 2 > slots_.size()) rebuildIndex(count);
 }
 
 const Value* Dict::find(std::string_view key) const {
-    if (entries_.empty()) return nullptr;
+    if (slots_.empty()) {
+        auto it = scan(key);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
     const Slot& slot = slots_[placeOf(key, hashOf(key))];
     return slot.hash == 0 ? nullptr : &slot.entry->second;
 }
 
 Value* Dict::find(std::string_view key) {
-    if (entries_.empty()) return nullptr;
-    const Slot& slot = slots_[placeOf(key, hashOf(key))];
-    return slot.hash == 0 ? nullptr : &slot.entry->second;
+    return const_cast<Value*>(static_cast<const Dict&>(*this).find(key));
 }
 
 const Value& Dict::get(std::string_view key) const {
@@ -310,22 +330,28 @@ std::optional<std::string> Dict::getString(std::string_view key) const {
 }
 
 void Dict::set(std::string_view key, Value value) {
-    const std::size_t hash = hashOf(key);
     // A key that is there takes the value in place, without a node made and dropped.
-    std::size_t at = 0;
-    if (!slots_.empty()) {
-        at = placeOf(key, hash);
-        if (slots_[at].hash != 0) {
-            slots_[at].entry->second = std::move(value);
+    if (slots_.empty()) {
+        if (auto it = scan(key); it != entries_.end()) {
+            it->second = std::move(value);
             return;
         }
+        entries_.emplace(entries_.end(), std::string(key), std::move(value));
+        if (entries_.size() > kScannedEntries) rebuildIndex();
+        return;
+    }
+    const std::size_t hash = hashOf(key);
+    std::size_t at = placeOf(key, hash);
+    if (slots_[at].hash != 0) {
+        slots_[at].entry->second = std::move(value);
+        return;
     }
     const Position entry = entries_.emplace(entries_.end(), std::string(key), std::move(value));
     // The index stays at most half full, so that probes stay short and a free place
-    // always exists; a rebuilt index holds the new entry as well.
+    // always exists.
     if (entries_.size() * 2 > slots_.size()) {
-        rebuildIndex();
-        return;
+        grow();
+        at = placeOf(key, hash);
     }
     slots_[at] = Slot{hash, entry};
 }
@@ -333,7 +359,12 @@ void Dict::set(std::string_view key, Value value) {
 void Dict::add(std::string_view key, Value value) { set(key, std::move(value)); }
 
 bool Dict::remove(std::string_view key) {
-    if (entries_.empty()) return false;
+    if (slots_.empty()) {
+        auto it = scan(key);
+        if (it == entries_.end()) return false;
+        entries_.erase(it);
+        return true;
+    }
     const std::size_t mask = slots_.size() - 1;
     std::size_t hole = placeOf(key, hashOf(key));
     if (slots_[hole].hash == 0) return false;

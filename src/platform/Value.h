@@ -169,6 +169,9 @@ public:
 private:
     friend class Value;  // takes nested values apart without recursion
     using Position = std::list<Entry>::iterator;
+    // Dictionaries of at most this many entries are searched entry by entry, without an
+    // index.
+    static constexpr std::size_t kScannedEntries = 8;
     // One place of the index: the hash of an entry's key (0: the place is free) and the
     // entry. List nodes never move, so a place stays valid until its entry is removed.
     struct Slot {
@@ -176,14 +179,19 @@ private:
         Position entry;
     };
     static std::size_t hashOf(std::string_view key);
+    // The entry of key in a dictionary without index; end() when there is none.
+    Position scan(std::string_view key) const;
     // The place of key, or the free place where it would go; the index must have room.
     std::size_t placeOf(std::string_view key, std::size_t hash) const;
-    // Lays the index out anew over the entries, with room for at least count keys.
+    // Lays the index out anew over the entries, with room for at least count keys; none
+    // for a dictionary that is searched entry by entry.
     void rebuildIndex(std::size_t count = 0);
+    // Doubles the index.
+    void grow();
     std::list<Entry> entries_;
-    // The index over the entries' keys: open addressing with linear probing in a table of
-    // a power-of-two size (or none), never more than half full; a copy builds its own over
-    // its own nodes.
+    // The index over the entries' keys (empty while they are few enough to scan): open
+    // addressing with linear probing in a table of a power-of-two size, never more than
+    // half full; a copy builds its own over its own nodes.
     std::vector<Slot> slots_;
 };
 
