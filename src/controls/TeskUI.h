@@ -246,6 +246,8 @@ private:
     void takeDescription(const Dict& description);
     const Value* choiceAt(std::size_t index) const;
     std::optional<std::string> itemChoice(long index) const;
+    // itemChoice(index) == choice, without a copy of the choice.
+    bool itemChoiceIs(long index, const std::string& choice) const;
     std::shared_ptr<TeskUI> self();
 
     // Fields of the control (the description's copies and state).

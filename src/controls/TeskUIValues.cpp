@@ -23,6 +23,7 @@ namespace halden {
 
 using tesk::choiceOf;
 using tesk::choiceTextOf;
+using tesk::textIs;
 using tesk::textOf;
 
 namespace {
@@ -132,6 +133,14 @@ std::optional<std::string> TeskUI::itemChoice(long index) const {
     return entry ? choiceOf(*entry) : std::nullopt;
 }
 
+bool TeskUI::itemChoiceIs(long index, const std::string& choice) const {
+    if (index < 0) return false;
+    auto i = static_cast<std::size_t>(index);
+    if (!popupButtonArray_.empty()) return i < popupButtonArray_.size() && textIs(popupButtonArray_[i][1], choice);
+    const Value* entry = choiceAt(i);
+    return entry && textIs((*entry)["choice"], choice);
+}
+
 std::optional<std::string> TeskUI::getStringValue() {
     if (isTextKind(kind_)) {
         if (text) value_ = text->stringValue();
@@ -209,7 +218,7 @@ void TeskUI::setStringValue(const std::optional<std::string>& v) {
         if (!popupButton) return;
         bool matched = false;
         for (long i = 0; i < popupButton->numberOfItems(); ++i) {
-            if (value_ && itemChoice(i) == *value_) {
+            if (value_ && itemChoiceIs(i, *value_)) {
                 popupButton->selectItemAtIndex(i);
                 matched = true;
             }

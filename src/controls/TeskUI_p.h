@@ -29,6 +29,13 @@ inline bool flagOf(const Value& v) {
 }
 
 // The "choice" of a choice entry; nullopt when the entry is no dictionary or lacks one.
+// Whether textOf(v) is text, without a copy of a string value.
+inline bool textIs(const Value& v, std::string_view text) {
+    if (const auto* s = v.string()) return *s == text;
+    if (v.isInteger() || v.isReal()) return v.stringValue() == text;
+    return false;
+}
+
 inline std::optional<std::string> choiceOf(const Value& entry) { return textOf(entry["choice"]); }
 inline std::optional<std::string> choiceTextOf(const Value& entry) { return textOf(entry["text"]); }
 
