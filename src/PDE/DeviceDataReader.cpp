@@ -370,9 +370,20 @@ private:
 }  // namespace
 
 std::string attributeName(std::string_view name, unsigned index) {
+    // The index in upper-case hexadecimal with at least four digits ("%04X").
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%04X", index);
-    return std::string(name) + digits;
+    char* end = digits + sizeof digits;
+    char* at = end;
+    do {
+        *--at = "0123456789ABCDEF"[index & 0xF];
+        index >>= 4;
+    } while (index != 0);
+    while (end - at < 4) *--at = '0';
+    std::string out;
+    out.reserve(name.size() + static_cast<std::size_t>(end - at));
+    out.append(name);
+    out.append(at, end);
+    return out;
 }
 
 std::size_t nextBufferSize(std::size_t size) {
@@ -488,11 +499,13 @@ Value read(ppd_file_t* ppd, std::string_view name) {
 namespace {
 
 // The text of the attributes that hold the list, each piece after its length; empty
-// when there is no first piece, nullopt beyond kMaxSharedListText.
-std::optional<std::string> listText(ppd_file_t* ppd, std::string_view name) {
+// when there is no first piece (*absent tells whether its attribute is missing), nullopt
+// beyond kMaxSharedListText.
+std::optional<std::string> listText(ppd_file_t* ppd, std::string_view name, bool* absent) {
     std::string text;
     for (unsigned index = 0;; ++index) {
         const ppd_attr_t* attr = ppdFindAttr(ppd, attributeName(name, index).c_str(), nullptr);
+        if (index == 0) *absent = attr == nullptr;
         if (!attr || !attr->value) return text;
         const std::string_view piece(attr->value);
         text += std::to_string(piece.size());
@@ -514,7 +527,11 @@ Value readShared(ppd_file_t* ppd, std::string_view name) {
     // One entry per list name; the lists are a few dozen names.
     constexpr std::size_t kMaxSharedLists = 64;
     static std::map<std::string, Entry, std::less<>> shared;
-    std::optional<std::string> text = listText(ppd, name);
+    bool absent = false;
+    std::optional<std::string> text = listText(ppd, name, &absent);
+    // Without the list's first attribute read() finds nothing either: most lists are not
+    // in a given PPD.
+    if (absent) return Value();
     if (!text || text->empty()) return read(ppd, name);
     const std::uint64_t budget = PropertyList::deviceDataBudget().bytes;
     if (auto it = shared.find(name); it != shared.end() && it->second.budget == budget && it->second.text == *text)
