@@ -32,7 +32,8 @@ void NotifyUnit::postNotificationNameObject(const std::string& name, const void*
 
 void NotifyUnit::postNotificationNameObjectUserInfo(const std::string& name, const void* object,
                                                     const Dict& userInfo) {
-    notyfyInstance().post(keyNameWithName(name), object, userInfo);
+    // keyNameWithName() is the name itself: a post goes under it without a copy.
+    notyfyInstance().post(name, object, userInfo);
 }
 
 void NotifyUnit::postNotificationNameUserInfoOptions(const std::string& name, const Dict& userInfo,
