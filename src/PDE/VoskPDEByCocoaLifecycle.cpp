@@ -92,8 +92,10 @@ OSStatus VoskPDEByCocoa::_restorePrintOptionToUiPpdDictionary(PMTicket* ticket, 
     PrintOptionConverter::convertToCanonicalPpdKeywordConvertCustomFlg(printOption, true);
 
     // Only keys that have a default are read: from the custom settings key, else from the
-    // PPD dictionary, else from the PPD's marked choice.
-    for (const std::string& key : printOption.keys()) {
+    // PPD dictionary, else from the PPD's marked choice. A value read replaces that of
+    // its own key, so the entries are walked in place.
+    for (const auto& entry : printOption) {
+        const std::string& key = entry.first;
         progress_.at("reading options", key);
         std::string stored;
         if (_customTicketGetStringKeyValue(ticket, key, stored) == noErr) {
