@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -68,11 +69,25 @@ std::string quoted(std::string_view text) {
     return "\"" + out + "\"";
 }
 
+// getenv of environmentName(name); the usual short name is formed on the stack.
+const char* environmentValue(std::string_view name) {
+    constexpr std::string_view kPrefix = "HALDEN_";
+    char env[128];
+    if (kPrefix.size() + name.size() >= sizeof env) return std::getenv(environmentName(name).c_str());
+    char* out = std::copy(kPrefix.begin(), kPrefix.end(), env);
+    for (char ch : name) {
+        if (ch == '.' || ch == '-') ch = '_';
+        *out++ = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    *out = '\0';
+    return std::getenv(env);
+}
+
 }  // namespace
 
 Value get(std::string_view name) {
     if (const Value* v = overrides().find(name)) return *v;
-    if (const char* env = std::getenv(environmentName(name).c_str())) return Value(std::string(env));
+    if (const char* env = environmentValue(name)) return Value(std::string(env));
     return fileSettings()[name];
 }
 
