@@ -84,7 +84,7 @@ bool ClassRegistry::isRegistered(const std::string& name) { return classes().cou
 
 Bundle::Bundle(std::string path) : path_(std::move(path)) {
     Value info = PropertyList::readFile((fs::path(path_) / "Contents" / "Info.plist").string());
-    if (auto* d = info.dict()) info_ = *d;
+    if (auto* d = info.mutableDict()) info_ = std::move(*d);
 }
 
 std::shared_ptr<Bundle> Bundle::open(const std::string& path) {
@@ -164,7 +164,7 @@ const Dict& Bundle::stringTable(const std::string& table) const {
     Dict strings;
     if (auto p = pathForResource(table, "strings")) {
         Value v = PropertyList::readFile(*p);
-        if (auto* d = v.dict()) strings = *d;
+        if (auto* d = v.mutableDict()) strings = std::move(*d);
     }
     auto& slot = tables_[table];
     slot = {language, std::move(strings)};
