@@ -1,7 +1,7 @@
 // The command table of the halden host. Each subcommand file defines one static
-// Registrar that adds its CLI11 subcommand:
+// Registrar that adds its CLI11 subcommand, named by the command it adds:
 //
-//   static halden::cli::Registrar reg([](CLI::App& app) {
+//   static halden::cli::Registrar reg("ppd", [](CLI::App& app) {
 //       auto* cmd = app.add_subcommand("ppd", "...");
 //       ...
 //       cmd->callback([...] { halden::cli::exitWith(run(...)); });
@@ -30,8 +30,11 @@ namespace halden::cli {
 
 using Installer = std::function<void(CLI::App&)>;
 
+// A command line that names a registered command has only that command's installers
+// run (the others cost start-up time and are not asked for); one that names none, or an
+// unknown one, has them all, so that its help and its errors list every command.
 struct Registrar {
-    explicit Registrar(Installer installer);
+    Registrar(std::string command, Installer installer);
 };
 
 inline const std::string kDeviceDataGroupHelp = "Device lists stored in a PPD (feeders, stackers, finishers, ...)";

@@ -56,7 +56,7 @@ int pageRange(const std::string& text) {
     return 0;
 }
 
-Registrar checkCommand([](CLI::App& app) {
+Registrar checkCommand("check", [](CLI::App& app) {
     auto* check = commandGroup(app, "check", "Checks of print options before the settings are accepted");
 
     static std::string bundlePath;

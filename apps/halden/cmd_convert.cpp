@@ -108,7 +108,7 @@ int convert(Direction direction, const std::string& bundlePath) {
     return std::cout.flush() ? 0 : 1;
 }
 
-Registrar convertCommand([](CLI::App& app) {
+Registrar convertCommand("convert", [](CLI::App& app) {
     auto* command = app.add_subcommand("convert", "Convert a print option dictionary (JSON on standard input)");
     command->require_subcommand(1);
     static std::string bundlePath;

@@ -167,7 +167,7 @@ int get(const std::string& ppdPath, const std::string& name) {
     return std::cout.flush() ? 0 : 1;
 }
 
-Registrar reg([](CLI::App& app) {
+Registrar reg("device-data", [](CLI::App& app) {
     auto* cmd = commandGroup(app, "device-data", kDeviceDataGroupHelp);
 
     auto* putCmd = cmd->add_subcommand("put", "Write a property list into a PPD as a device list; the PPD goes to stdout");

@@ -109,7 +109,7 @@ int readProfile(const std::string& path) {
     return std::cout.flush() ? 0 : 1;
 }
 
-Registrar favoriteCommand([](CLI::App& app) {
+Registrar favoriteCommand("favorite", [](CLI::App& app) {
     auto* favorite = app.add_subcommand("favorite", "Read and write favourite files");
     favorite->require_subcommand(1);
 
@@ -126,7 +126,7 @@ Registrar favoriteCommand([](CLI::App& app) {
     write->callback([] { exitWith(writeFavorite(writePath, comment)); });
 });
 
-Registrar profileCommand([](CLI::App& app) {
+Registrar profileCommand("profile", [](CLI::App& app) {
     auto* profile = app.add_subcommand("profile", "Read profile files");
     profile->require_subcommand(1);
     auto* read = profile->add_subcommand("read", "Print a profile file as JSON");

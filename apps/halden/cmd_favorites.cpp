@@ -281,7 +281,7 @@ int exportTo(const std::string& bundle, const std::string& name, const std::stri
     return print({{"name", name}, {"path", file}});
 }
 
-Registrar favoritesCommand([](CLI::App& app) {
+Registrar favoritesCommand("favorites", [](CLI::App& app) {
     auto* group = commandGroup(app, "favorites", "The user's favourites, through the Favourites dialog");
     static std::string bundle, name, other, ppd;
     auto verb = [group](const char* verbName, const char* help) {

@@ -121,7 +121,7 @@ json favoriteJson(const VoskPDEByCocoa& panel) {
 
 namespace {
 
-Registrar favoritesPanelCommands([](CLI::App& app) {
+Registrar favoritesPanelCommands("favorites", [](CLI::App& app) {
     auto* favorites = commandGroup(app, "favorites", "The user's favourites, through the Favourites dialog");
 
     auto* save = favorites->add_subcommand("save", "Save the panel's settings after the changes as a favourite");

@@ -97,7 +97,7 @@ int map(const std::string& ppdPath, const std::string& bundlePath) {
     return std::cout.flush() ? 0 : 1;
 }
 
-Registrar reg([](CLI::App& app) {
+Registrar reg("device-data", [](CLI::App& app) {
     auto* cmd = commandGroup(app, "device-data", kDeviceDataGroupHelp)->add_subcommand("map", "Print the tray, output and finishing choices the device lists give");
     auto ppdFile = std::make_shared<std::string>();
     auto bundle = std::make_shared<std::string>();

@@ -335,7 +335,7 @@ void halden::cli::addPanelRunOptions(CLI::App* cmd, PanelOptions& o) {
 
 namespace {
 
-cli::Registrar panelCommand([](CLI::App& app) {
+cli::Registrar panelCommand("panel", [](CLI::App& app) {
     auto* cmd = app.add_subcommand("panel", "Run the panel on a job as a print dialog would and print the job");
     static PanelOptions o;
     cli::addPanelRunOptions(cmd, o);

@@ -64,7 +64,7 @@ int listPanes(const std::string& bundlePath) {
     return std::cout.flush() ? 0 : 1;
 }
 
-halden::cli::Registrar panesCommand([](CLI::App& app) {
+halden::cli::Registrar panesCommand("panes", [](CLI::App& app) {
     auto* group = halden::cli::commandGroup(app, "panes", "Option panes of the panel bundle");
     auto* list = group->add_subcommand("list", "List the option panes the panel bundle loads");
     static std::string bundlePath;

@@ -79,7 +79,7 @@ int run(const std::string& path, const std::vector<std::string>& marks) {
     return std::cout.flush() ? 0 : 1;
 }
 
-halden::cli::Registrar reg([](CLI::App& app) {
+halden::cli::Registrar reg("ppd", [](CLI::App& app) {
     auto* cmd = app.add_subcommand("ppd", "Print the options of a PPD file as JSON");
     auto path = std::make_shared<std::string>();
     auto marks = std::make_shared<std::vector<std::string>>();

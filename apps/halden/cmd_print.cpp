@@ -65,7 +65,7 @@ json submit(const PrintOptions& o, CupsHost& host, VoskPDEByCocoa& panel, ui::Sc
             {"conflicts", conflictsJson(panel)}};
 }
 
-Registrar printCommand([](CLI::App& app) {
+Registrar printCommand("print", [](CLI::App& app) {
     auto* cmd = app.add_subcommand("print", "Set up a job with the panel on a CUPS queue's PPD and print a file with it");
     static PrintOptions o;
     cmd->add_option("FILE", o.file, "the document to print")->required();

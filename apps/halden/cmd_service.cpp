@@ -75,7 +75,7 @@ int run(const std::string& operation, const std::string& host, std::int32_t type
     return 0;
 }
 
-halden::cli::Registrar reg([](CLI::App& app) {
+halden::cli::Registrar reg("service", [](CLI::App& app) {
     auto* cmd = app.add_subcommand("service", "Run a print-server web-service operation and print its rows as JSON");
     auto operation = std::make_shared<std::string>();
     auto host = std::make_shared<std::string>();

@@ -54,7 +54,7 @@ int run(const TextCheck& c) {
     return std::cout.flush() ? 0 : 1;
 }
 
-halden::cli::Registrar registrar([](CLI::App& app) {
+halden::cli::Registrar registrar("text", [](CLI::App& app) {
     auto* text = app.add_subcommand("text", "Text-field rules");
     text->require_subcommand(1);
     auto* check = text->add_subcommand("check", "Judge a text by one rule and print the verdict as JSON");

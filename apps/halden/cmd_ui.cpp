@@ -138,7 +138,7 @@ int tree(const TreeOptions& o) {
     return 0;
 }
 
-halden::cli::Registrar uiTreeCommand([](CLI::App& app) {
+halden::cli::Registrar uiTreeCommand("ui", [](CLI::App& app) {
     auto* ui = halden::cli::uiCommand(app);
     static TreeOptions options;
     auto* cmd = ui->add_subcommand("tree", "Build the control for KEY and print its view tree as JSON");

@@ -158,7 +158,7 @@ int lint(const std::string& description) {
     return problems.empty() ? 0 : 1;
 }
 
-halden::cli::Registrar uiSetCommand([](CLI::App& app) {
+halden::cli::Registrar uiSetCommand("ui", [](CLI::App& app) {
     auto* ui = halden::cli::uiCommand(app);
     static SetOptions options;
     auto* cmd = ui->add_subcommand("set", "Apply changes through the constraint engine and print alerts and controls");

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Commands.h"
@@ -19,9 +21,36 @@
 namespace halden::cli {
 namespace {
 
-std::vector<Installer>& installers() {
-    static std::vector<Installer> list;
+struct Registration {
+    std::string command;
+    Installer install;
+};
+
+std::vector<Registration>& installers() {
+    static std::vector<Registration> list;
     return list;
+}
+
+// The command the command line names: its first word that is no option (halden's own
+// options are flags, so no option value stands before it); "" when there is none.
+std::string namedCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word == "--") break;
+        if (!word.empty() && word[0] != '-') return std::string(word);
+    }
+    return "";
+}
+
+// Runs the installers of the command the command line names, or all of them when it
+// names none that was registered.
+void install(CLI::App& app, int argc, char** argv) {
+    const std::string named = namedCommand(argc, argv);
+    const bool registered = std::any_of(installers().begin(), installers().end(),
+                                        [&](const Registration& r) { return r.command == named; });
+    for (auto& registration : installers()) {
+        if (!registered || registration.command == named) registration.install(app);
+    }
 }
 
 struct Exit {
@@ -87,7 +116,9 @@ std::string footer() {
 
 }  // namespace
 
-Registrar::Registrar(Installer installer) { installers().push_back(std::move(installer)); }
+Registrar::Registrar(std::string command, Installer installer) {
+    installers().push_back({std::move(command), std::move(installer)});
+}
 
 void exitWith(int code) { throw Exit{code}; }
 
@@ -131,7 +162,7 @@ int main(int argc, char** argv) {
     SystemLog::enableSyslog("halden");
     SystemLog::setSink([](std::string_view) {});
     app.add_flag_callback("--verbose", [] { SystemLog::setSink({}); }, "also write system-log diagnostics to stderr");
-    for (auto& install : cli::installers()) install(app);
+    cli::install(app, argc, argv);
 
     std::string known;
     std::string unknown = cli::unknownCommand(app, argc, argv, known);
