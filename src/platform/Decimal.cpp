@@ -3,16 +3,16 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/IcuFormatting.h"
+#include "platform/IcuLibrary.h"
 
 namespace halden {
 
 namespace {
 
-using Rounding = IcuFormatting::Rounding;
+using Rounding = IcuLibrary::Rounding;
 
 std::optional<std::string> formatted(Rounding rounding, std::string_view decimal, int places = 0) {
-    return icuFormatting().formatDecimal(rounding, places, decimal);
+    return icuLibrary().formatDecimal(rounding, places, decimal);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -116,7 +116,7 @@ std::optional<Decimal> Decimal::fromDouble(double value) {
 Decimal Decimal::fromInteger(std::int64_t value) { return Decimal(std::to_string(value)); }
 
 std::optional<Decimal> Decimal::multipliedBy(const Decimal& other) const {
-    auto text = icuFormatting().multiplyDecimal(text_, other.text_);
+    auto text = icuLibrary().multiplyDecimal(text_, other.text_);
     if (!text) return std::nullopt;
     return parse(*text);
 }

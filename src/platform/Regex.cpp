@@ -1,13 +1,13 @@
 #include "platform/Regex.h"
 
-#include "platform/IcuFormatting.h"
+#include "platform/IcuLibrary.h"
 
 namespace halden::Regex {
 
 bool matchesWhole(std::string_view pattern, std::string_view text) {
-    return icuFormatting().matchesWhole(pattern, text);
+    return icuLibrary().matchesWhole(pattern, text);
 }
 
-bool isValidPattern(std::string_view pattern) { return icuFormatting().isValidPattern(pattern); }
+bool isValidPattern(std::string_view pattern) { return icuLibrary().isValidPattern(pattern); }
 
 }  // namespace halden::Regex

@@ -1,9 +1,7 @@
 #include "Common/Util/LengthFormatter.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "Common/Util/StringHelpers.h"
+#include "platform/IcuLibrary.h"
 #include "platform/PrincipalBundle.h"
 #include "platform/Format.h"
 #include "platform/TextEncoding.h"
@@ -14,24 +12,16 @@
 namespace halden {
 namespace {
 
-// Calls f for each code point of a UTF-8 text; invalid bytes come as U+FFFD.
+// Calls f for each code point of a UTF-8 text, until f answers false; invalid bytes come
+// as U+FFFD.
 template <class F>
 void forEachCodePoint(const std::string& text, F f) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    auto len = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < len) {
-        UChar32 c;
-        U8_NEXT(s, i, len, c);
-        if (c < 0) c = 0xFFFD;
-        if (!f(static_cast<char32_t>(c))) return;
+    for (char32_t c : Encoding::codePoints(text)) {
+        if (!f(c)) return;
     }
 }
 
-bool isControlCharacter(char32_t c) {
-    int8_t type = u_charType(static_cast<UChar32>(c));
-    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
-}
+bool isControlCharacter(char32_t c) { return icuLibrary().isControlOrFormat(c); }
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 #include "Common/Util/StringHelpers.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
+#include "platform/IcuLibrary.h"
 #include "platform/TextEncoding.h"
 
 namespace halden {
@@ -13,23 +11,7 @@ std::optional<std::string> replaceOccurrencesOfString(const std::optional<std::s
     if (!string) return std::nullopt;
     if (!target || !replacement || target->empty()) return *string;
 
-    const auto text = icu::UnicodeString::fromUTF8(*string);
-    const auto pattern = icu::UnicodeString::fromUTF8(*target);
-    const auto with = icu::UnicodeString::fromUTF8(*replacement);
-    const int32_t length = pattern.length();
-    icu::UnicodeString out;
-    int32_t pos = 0;
-    while (pos < text.length()) {
-        if (pos + length <= text.length() && text.caseCompare(pos, length, pattern, U_FOLD_CASE_DEFAULT) == 0) {
-            out.append(with);
-            pos += length;
-            continue;
-        }
-        out.append(text.charAt(pos++));
-    }
-    std::string result;
-    out.toUTF8String(result);
-    return result;
+    return icuLibrary().replaceIgnoringCase(*string, *target, *replacement);
 }
 
 std::size_t lengthByBytes(std::string_view string) {
