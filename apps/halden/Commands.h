@@ -4,7 +4,7 @@
 //   static halden::cli::Registrar reg("ppd", [](CLI::App& app) {
 //       auto* cmd = app.add_subcommand("ppd", "...");
 //       ...
-//       cmd->callback([...] { halden::cli::exitWith(run(...)); });
+//       cmd->callback([...] { halden::cli::exitAfter(run(...)); });
 //   });
 //
 // Output: JSON on stdout; a failure is one line "halden: WHAT: WHY" on stderr. Exit 0 on
@@ -51,6 +51,9 @@ inline CLI::App* commandGroup(CLI::App& app, const std::string& name, const std:
 
 // Ends the program from a subcommand callback with the given exit code.
 [[noreturn]] void exitWith(int code);
+// The same as the last step of a subcommand callback: the program ends with code once the
+// callback has returned and the command line is parsed, without unwinding to get there.
+void exitAfter(int code);
 // Hands object to the process: it is never taken apart and goes with the process, as the
 // process-wide objects do (a build that checks for leaks at exit lets it go at once).
 void leaveToProcess(std::shared_ptr<void> object);

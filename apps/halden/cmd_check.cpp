@@ -63,12 +63,12 @@ Registrar checkCommand("check", [](CLI::App& app) {
     auto* consistencyCmd =
         check->add_subcommand("consistency", "Check a print option dictionary (JSON on standard input)");
     addBundleOption(consistencyCmd, bundlePath, "the plug-in bundle whose strings give the messages");
-    consistencyCmd->callback([] { exitWith(consistency(bundlePath)); });
+    consistencyCmd->callback([] { exitAfter(consistency(bundlePath)); });
 
     static std::string rangeText;
     auto* rangeCmd = check->add_subcommand("page-range", "Check the syntax of a page range");
     rangeCmd->add_option("TEXT", rangeText, "the page range, such as 1-5,7,9-12")->required();
-    rangeCmd->callback([] { exitWith(pageRange(rangeText)); });
+    rangeCmd->callback([] { exitAfter(pageRange(rangeText)); });
 });
 
 }  // namespace

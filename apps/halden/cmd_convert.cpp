@@ -127,7 +127,7 @@ Registrar convertCommand("convert", [](CLI::App& app) {
         auto* sub = command->add_subcommand(verb.name, verb.help);
         addBundleOption(sub, bundlePath, "the plug-in bundle: convert table and password encoder");
         Direction direction = verb.direction;
-        sub->callback([direction] { exitWith(convert(direction, bundlePath)); });
+        sub->callback([direction] { exitAfter(convert(direction, bundlePath)); });
     }
 });
 

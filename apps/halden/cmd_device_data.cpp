@@ -177,7 +177,7 @@ Registrar reg("device-data", [](CLI::App& app) {
     putCmd->add_option("--ppd", *ppdIn, "PPD to start from")->required();
     putCmd->add_option("--name", *name, "list name, e.g. FeederInfoList")->required();
     putCmd->add_option("--plist", *plist, "property list file (XML or binary)")->required();
-    putCmd->callback([=] { exitWith(put(*ppdIn, *name, *plist)); });
+    putCmd->callback([=] { exitAfter(put(*ppdIn, *name, *plist)); });
 
     std::string names = "List names:";
     std::size_t lineStart = 0;
@@ -194,7 +194,7 @@ Registrar reg("device-data", [](CLI::App& app) {
     auto listName = std::make_shared<std::string>();
     getCmd->add_option("--ppd", *ppdFile, "PPD to read")->required();
     getCmd->add_option("name", *listName, "list name")->required();
-    getCmd->callback([=] { exitWith(get(*ppdFile, *listName)); });
+    getCmd->callback([=] { exitAfter(get(*ppdFile, *listName)); });
 });
 
 }  // namespace

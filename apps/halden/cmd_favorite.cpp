@@ -116,14 +116,14 @@ Registrar favoriteCommand("favorite", [](CLI::App& app) {
     auto* read = favorite->add_subcommand("read", "Print a favourite file as JSON");
     static std::string readPath;
     read->add_option("FILE", readPath, "the favourite file")->required();
-    read->callback([] { exitWith(readFavorite(readPath)); });
+    read->callback([] { exitAfter(readFavorite(readPath)); });
 
     auto* write = favorite->add_subcommand("write", "Write the JSON options on standard input as a favourite");
     static std::string writePath;
     static std::optional<std::string> comment;
     write->add_option("FILE", writePath, "the favourite file")->required();
     write->add_option("--comment", comment, "the favourite's comment");
-    write->callback([] { exitWith(writeFavorite(writePath, comment)); });
+    write->callback([] { exitAfter(writeFavorite(writePath, comment)); });
 });
 
 Registrar profileCommand("profile", [](CLI::App& app) {
@@ -132,7 +132,7 @@ Registrar profileCommand("profile", [](CLI::App& app) {
     auto* read = profile->add_subcommand("read", "Print a profile file as JSON");
     static std::string path;
     read->add_option("FILE", path, "the profile file")->required();
-    read->callback([] { exitWith(readProfile(path)); });
+    read->callback([] { exitAfter(readProfile(path)); });
 });
 
 }  // namespace

@@ -290,30 +290,30 @@ Registrar favoritesCommand("favorites", [](CLI::App& app) {
         return cmd;
     };
 
-    verb("list", "Print the favourites")->callback([] { exitWith(list(bundle)); });
+    verb("list", "Print the favourites")->callback([] { exitAfter(list(bundle)); });
 
     auto* showCmd = verb("show", "Print a favourite's options and how they differ from the defaults");
     showCmd->add_option("NAME", name, "the favourite")->required();
     showCmd->add_option("--ppd", ppd, "the printer's PPD (default: the bundle's sample printer)");
-    showCmd->callback([] { exitWith(show(bundle, name, ppd)); });
+    showCmd->callback([] { exitAfter(show(bundle, name, ppd)); });
 
     auto* deleteCmd = verb("delete", "Move a favourite to the Trash");
     deleteCmd->add_option("NAME", name, "the favourite")->required();
-    deleteCmd->callback([] { exitWith(remove(bundle, name)); });
+    deleteCmd->callback([] { exitAfter(remove(bundle, name)); });
 
     auto* renameCmd = verb("rename", "Give a favourite a new name");
     renameCmd->add_option("OLD", name, "the favourite")->required();
     renameCmd->add_option("NEW", other, "its new name")->required();
-    renameCmd->callback([] { exitWith(rename(bundle, name, other)); });
+    renameCmd->callback([] { exitAfter(rename(bundle, name, other)); });
 
     auto* importCmd = verb("import", "Copy a favourite file into the favourite folder");
     importCmd->add_option("FILE", other, "the favourite file")->required();
-    importCmd->callback([] { exitWith(import(bundle, other)); });
+    importCmd->callback([] { exitAfter(import(bundle, other)); });
 
     auto* exportCmd = verb("export", "Write a favourite to a file");
     exportCmd->add_option("NAME", name, "the favourite")->required();
     exportCmd->add_option("FILE", other, "the file to write")->required();
-    exportCmd->callback([] { exitWith(exportTo(bundle, name, other)); });
+    exportCmd->callback([] { exitAfter(exportTo(bundle, name, other)); });
 });
 
 }  // namespace

@@ -132,7 +132,7 @@ Registrar favoritesPanelCommands("favorites", [](CLI::App& app) {
     save->add_option("--comment", comment, "the favourite's comment");
     addPanelRunOptions(save, saveOptions);
     save->callback([] {
-        exitWith(runPanel(saveOptions, [](VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter) {
+        exitAfter(runPanel(saveOptions, [](VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter) {
             return std::optional<json>(saveThroughDialog(panel, presenter, name, comment));
         }));
     });
@@ -141,7 +141,7 @@ Registrar favoritesPanelCommands("favorites", [](CLI::App& app) {
     static PanelOptions applyOptions;
     apply->add_option("NAME", applyOptions.favorite, "the favourite's name")->required();
     addPanelRunOptions(apply, applyOptions);
-    apply->callback([] { exitWith(runPanel(applyOptions)); });
+    apply->callback([] { exitAfter(runPanel(applyOptions)); });
 });
 
 }  // namespace

@@ -103,7 +103,7 @@ Registrar reg("device-data", [](CLI::App& app) {
     auto bundle = std::make_shared<std::string>();
     cmd->add_option("--ppd", *ppdFile, "PPD to read")->required();
     addBundleOption(cmd, *bundle, "panel bundle whose \"UI\" strings give the titles");
-    cmd->callback([=] { exitWith(map(*ppdFile, *bundle)); });
+    cmd->callback([=] { exitAfter(map(*ppdFile, *bundle)); });
 });
 
 }  // namespace

@@ -343,7 +343,7 @@ cli::Registrar panelCommand("panel", [](CLI::App& app) {
     cmd->add_flag("--revert", o.revert, "press the Revert button after the changes");
     cmd->add_flag("--detailed", o.detailed, "make the changes inside Detailed Settings and confirm with OK");
     cmd->add_flag("--summary", o.summary, "also print the settings summary");
-    cmd->callback([] { cli::exitWith(cli::runPanel(o)); });
+    cmd->callback([] { cli::exitAfter(cli::runPanel(o)); });
 });
 
 }  // namespace

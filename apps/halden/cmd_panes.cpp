@@ -25,7 +25,7 @@
 namespace {
 
 using namespace halden;
-using halden::cli::exitWith;
+using halden::cli::exitAfter;
 using halden::cli::fail;
 using json = nlohmann::ordered_json;
 
@@ -69,7 +69,7 @@ halden::cli::Registrar panesCommand("panes", [](CLI::App& app) {
     auto* list = group->add_subcommand("list", "List the option panes the panel bundle loads");
     static std::string bundlePath;
     halden::cli::addBundleOption(list, bundlePath, "the panel bundle");
-    list->callback([] { exitWith(listPanes(bundlePath)); });
+    list->callback([] { exitAfter(listPanes(bundlePath)); });
 });
 
 }  // namespace

@@ -85,7 +85,7 @@ halden::cli::Registrar reg("ppd", [](CLI::App& app) {
     auto marks = std::make_shared<std::vector<std::string>>();
     cmd->add_option("file", *path, "the PPD file")->required();
     cmd->add_option("--mark", *marks, "mark a choice after the defaults (MAIN=OPTION), repeatable");
-    cmd->callback([path, marks] { halden::cli::exitWith(run(*path, *marks)); });
+    cmd->callback([path, marks] { halden::cli::exitAfter(run(*path, *marks)); });
 });
 
 }  // namespace

@@ -79,7 +79,7 @@ Registrar printCommand("print", [](CLI::App& app) {
     cmd->add_option("--format", o.format, "the document's MIME type (default: the print server types the file)");
     cmd->callback([] {
         requireFile(o.file);
-        exitWith(runPanel(o.panel, {}, [](CupsHost& host, VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter) {
+        exitAfter(runPanel(o.panel, {}, [](CupsHost& host, VoskPDEByCocoa& panel, ui::ScriptedPresenter& presenter) {
             return submit(o, host, panel, presenter);
         }));
     });

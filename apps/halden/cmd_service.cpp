@@ -85,7 +85,7 @@ halden::cli::Registrar reg("service", [](CLI::App& app) {
     cmd->add_option("operation", *operation, "the client operation")->required()->check(CLI::IsMember(names));
     cmd->add_option("--host", *host, "the print server's host name or address")->required();
     cmd->add_option("--type", *type, "resource or profile type (GetJobResourceList, get*ProfileFileList)");
-    cmd->callback([operation, host, type] { halden::cli::exitWith(run(*operation, *host, *type)); });
+    cmd->callback([operation, host, type] { halden::cli::exitAfter(run(*operation, *host, *type)); });
 });
 
 }  // namespace

@@ -68,7 +68,7 @@ halden::cli::Registrar registrar("text", [](CLI::App& app) {
     group->add_option("--unescape", c->unescape, "undo that escaping");
     group->require_option(1);
     check->add_option("text", c->text, "the text for --max-bytes and --max-length");
-    check->callback([c] { halden::cli::exitWith(run(*c)); });
+    check->callback([c] { halden::cli::exitAfter(run(*c)); });
 });
 
 }  // namespace

@@ -148,7 +148,7 @@ halden::cli::Registrar uiTreeCommand("ui", [](CLI::App& app) {
     cmd->add_option("--height", options.height, "height of the control (points)")->check(kSize);
     halden::cli::addBundleOption(cmd, options.bundle, "bundle for texts and icons");
     cmd->add_option("--pane", options.pane, "pane name (for \"text_<pane>\" titles)");
-    cmd->callback([] { halden::cli::exitWith(tree(options)); });
+    cmd->callback([] { halden::cli::exitAfter(tree(options)); });
 });
 
 }  // namespace

@@ -167,12 +167,12 @@ halden::cli::Registrar uiSetCommand("ui", [](CLI::App& app) {
     cmd->add_option("--resources", options.resources, "resource folder with the \"UI\" strings");
     halden::cli::addBundleOption(cmd, options.bundle, "bundle for control texts and icons");
     cmd->add_option("changes", options.changes, "KEY=VALUE changes, applied in order");
-    cmd->callback([] { halden::cli::exitWith(set(options)); });
+    cmd->callback([] { halden::cli::exitAfter(set(options)); });
 
     static std::string lintDescription;
     auto* lintCmd = ui->add_subcommand("lint", "Report rules naming unknown keywords and patterns that never match");
     lintCmd->add_option("--description", lintDescription, "UI description file")->required();
-    lintCmd->callback([] { halden::cli::exitWith(lint(lintDescription)); });
+    lintCmd->callback([] { halden::cli::exitAfter(lint(lintDescription)); });
 });
 
 }  // namespace

@@ -122,6 +122,15 @@ Registrar::Registrar(std::string command, Installer installer) {
 
 void exitWith(int code) { throw Exit{code}; }
 
+namespace {
+int& exitCodeAfter() {
+    static int code = 0;
+    return code;
+}
+}  // namespace
+
+void exitAfter(int code) { exitCodeAfter() = code; }
+
 // Ends the process with code once all it wrote is flushed. The process-wide objects go
 // with the process instead of being taken apart one by one: none holds anything bound for
 // a file or a peer, and the only temporary file, a queue's fetched PPD, is gone as soon
@@ -185,5 +194,5 @@ int main(int argc, char** argv) {
     } catch (const cli::Exit& e) {
         return cli::finish(e.code);
     }
-    return cli::finish(0);
+    return cli::finish(cli::exitCodeAfter());
 }
