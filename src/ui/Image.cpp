@@ -1,10 +1,13 @@
 #include "ui/Image.h"
 
-#include <array>
-#include <cstdint>
-#include <fstream>
-#include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <map>
 
 #include "platform/Bundle.h"
 
@@ -33,10 +36,20 @@ Image::Image(std::string name, Size size, std::string path)
 std::optional<Size> Image::pngSize(const std::string& path) {
     // Signature (8 bytes), then the first chunk: length (4), type "IHDR" (4), width (4),
     // height (4). The IHDR chunk is 13 bytes long and must come first.
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Read with the plain calls: a stream would set up its locale and buffer for these
+    // 24 bytes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     unsigned char head[24];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got < sizeof head) return std::nullopt;
     for (std::size_t i = 0; i < kPngSignature.size(); ++i) {
         if (head[i] != kPngSignature[i]) return std::nullopt;
     }
