@@ -115,15 +115,18 @@ void TeskMgr::updateOldValue(const std::string& key) {
 
 Dict TeskMgr::getAllValueDictionary() const {
     Dict out;
+    out.reserve(order_.size());
     for (const auto& key : order_) {
-        auto c = firstControl(key);
-        if (!c) continue;
+        // Reading a value changes no registration: the representative is used in place.
+        const auto* controls = controlsOf(key);
+        if (!controls) continue;
+        TeskUI* c = controls->front().get();
         if (const auto& unsupported = c->getUnsportValue()) {
             out.set(key, Value(*unsupported));
             continue;
         }
         auto v = c->getStringValue();
-        out.set(key, Value(v && !v->empty() ? *v : std::string()));
+        out.set(key, Value(v && !v->empty() ? std::move(*v) : std::string()));
     }
     return out;
 }
