@@ -32,6 +32,7 @@
 #include "controls/RuleTables.h"
 #include "controls/TeskUI.h"
 #include "platform/NotificationCenter.h"
+#include "platform/StringHash.h"
 #include "platform/Value.h"
 
 namespace halden {
@@ -94,7 +95,8 @@ public:
     // Takes control (then its children) out of the array of its main keyword; the keyword
     // stays observed and keeps its place in the registration order.
     void removeControl(const TeskUI::Ptr& control);
-    const std::unordered_map<std::string, std::vector<TeskUI::Ptr>>& getControlsDictionary() const { return mainKeywordAndControls; }
+    using ControlsByKeyword = std::unordered_map<std::string, std::vector<TeskUI::Ptr>, StringHash>;
+    const ControlsByKeyword& getControlsDictionary() const { return mainKeywordAndControls; }
     // Registered main keywords in registration order.
     const std::vector<std::string>& registeredKeywords() const { return order_; }
     // The first control of key (the representative); null when none.
@@ -193,7 +195,7 @@ private:
     const std::vector<TeskUI::Ptr>* controlsOf(const std::string& key) const;
     const Dict& stringsTable() const;
 
-    std::unordered_map<std::string, std::vector<TeskUI::Ptr>> mainKeywordAndControls;
+    ControlsByKeyword mainKeywordAndControls;
     std::vector<std::string> order_;
     std::map<std::string, Dict> backups;
     std::optional<std::string> pdeResourcePath_;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/StringHash.h"
 #include "platform/TextEncoding.h"
 #include "platform/Value.h"
 
@@ -81,7 +82,7 @@ struct PpdCache {
     // findOption's answer per main keyword as asked (null for none): libcups searches
     // its sorted option array on every call, and the panel asks for the same keywords on
     // every save. The options of a parsed PPD never change.
-    std::unordered_map<std::string, ppd_option_t*> options;
+    std::unordered_map<std::string, ppd_option_t*, StringHash> options;
 };
 // Keywords remembered per PPD before the index starts over (a PPD has some hundred).
 inline constexpr std::size_t kMaxIndexedKeywords = 4096;

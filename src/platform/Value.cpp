@@ -1,11 +1,11 @@
 #include "platform/Value.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/StringHash.h"
 
 namespace halden {
 
@@ -255,26 +255,8 @@ Dict& Dict::operator=(const Dict& other) {
 }
 
 std::size_t Dict::hashOf(std::string_view key) {
-    // Keys are short names: eight bytes at a time, multiplied in, then mixed so that the
-    // low bits that pick a place depend on every byte.
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    std::uint64_t hash = key.size() * kMultiplier;
-    const char* at = key.data();
-    std::size_t left = key.size();
-    for (; left >= 8; at += 8, left -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        hash = (std::rotl(hash, 5) ^ word) * kMultiplier;
-    }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
-        hash = (std::rotl(hash, 5) ^ word) * kMultiplier;
-    }
-    hash ^= hash >> 32;
-    hash *= 0xD6E8FEB86659FD93ull;
-    hash ^= hash >> 32;
-    return hash == 0 ? 1 : static_cast<std::size_t>(hash);
+    const std::size_t hash = stringHash(key);
+    return hash == 0 ? 1 : hash;
 }
 
 Dict::Position Dict::scan(std::string_view key) const {
