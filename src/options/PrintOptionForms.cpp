@@ -217,7 +217,13 @@ const ValueStep kValueSteps[] = {
 
 void convertEach(Dict& dict, std::span<const char* const> keys, std::string (*convert)(const Value&)) {
     for (const char* key : keys) {
-        if (hasOptionText(dict, key)) dict.set(key, convert(dict.get(key)));
+        // One look-up per key: the converted value replaces the value in place. A value
+        // has text when it is a non-empty string, a boolean or a number.
+        Value* value = dict.find(key);
+        if (!value) continue;
+        const std::string* text = value->string();
+        if (text ? text->empty() : !(value->isBoolean() || value->isNumber())) continue;
+        *value = Value(convert(*value));
     }
 }
 
