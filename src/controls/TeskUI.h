@@ -59,7 +59,8 @@ public:
 
     // --- Description -------------------------------------------------------------------
 
-    // Keeps a copy of the description and the bundle of the pane that owns it.
+    // Keeps the description (one read-only copy shared by the controls given an equal
+    // one) and the bundle of the pane that owns it.
     void setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle);
     void setControlDictionary(const Dict& description);
     const Dict& controlDictionary() const { return description_->dictionary; }

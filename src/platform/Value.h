@@ -121,7 +121,8 @@ private:
 };
 
 // An insertion-ordered string-keyed dictionary with constant-time lookup, insertion and
-// removal (the entries are a list in insertion order, indexed by key).
+// removal (the entries are a list in insertion order, indexed by key once there are more
+// than a few).
 class Dict {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -150,7 +151,7 @@ public:
     // Stores value under key: an existing key keeps its place, a new key goes last.
     void set(std::string_view key, Value value);
     // The same as set, for filling a dictionary whose keys are mostly new (a file being
-    // read): one index lookup for a new key, where set looks a key up before adding it.
+    // read); set looks a key up once, also when it adds it.
     void add(std::string_view key, Value value);
     // Makes room in the index for count keys, so that filling it does not rehash.
     void reserve(std::size_t count);
