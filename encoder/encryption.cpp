@@ -6,18 +6,17 @@
 // loaded: a panel loads the encoder at start-up and most runs never need a cipher.
 #include "encryption.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
 #include <cstring>
-#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/LibraryBinder.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -50,14 +49,9 @@ struct Crypto {
 
 const Crypto* crypto() {
     static const std::optional<Crypto> api = []() -> std::optional<Crypto> {
-        void* library = ::dlopen(HALDEN_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
+        halden::LibraryBinder library(HALDEN_CRYPTO_LIBRARY);
         Crypto c;
-        bool complete = true;
-        auto bind = [&](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
-            complete = complete && slot;
-        };
+        auto bind = [&library](auto& slot, const char* name) { library.bind(slot, name); };
         bind(c.randBytes, "RAND_bytes");
         bind(c.contextNew, "EVP_CIPHER_CTX_new");
         bind(c.contextFree, "EVP_CIPHER_CTX_free");
@@ -71,7 +65,7 @@ const Crypto* crypto() {
         bind(c.decryptFinal, "EVP_DecryptFinal_ex");
         bind(c.encodeBlock, "EVP_EncodeBlock");
         bind(c.decodeBlock, "EVP_DecodeBlock");
-        if (!complete) return std::nullopt;
+        if (!library.complete()) return std::nullopt;
         return c;
     }();
     return api ? &*api : nullptr;

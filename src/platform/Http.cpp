@@ -1,14 +1,13 @@
 #include "platform/Http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <type_traits>
 
+#include "platform/LibraryBinder.h"
 #include "platform/RunLoop.h"
 
 namespace halden::http {
@@ -69,17 +68,8 @@ struct Curl {
 const Curl& curl() {
     static const Curl api = [] {
         Curl c;
-        void* library = ::dlopen(HALDEN_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            c.error = std::string(HALDEN_CURL_LIBRARY) + " does not load: " + (why ? why : "unknown error");
-            return c;
-        }
-        std::string missing;
-        auto bind = [&](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
-            if (!slot && missing.empty()) missing = name;
-        };
+        LibraryBinder library(HALDEN_CURL_LIBRARY);
+        auto bind = [&library](auto& slot, const char* name) { library.bind(slot, name); };
         bind(c.global_init, "curl_global_init");
         bind(c.free, "curl_free");
         bind(c.getdate, "curl_getdate");
@@ -101,9 +91,9 @@ const Curl& curl() {
         bind(c.multi_poll, "curl_multi_poll");
         bind(c.multi_perform, "curl_multi_perform");
         bind(c.multi_info_read, "curl_multi_info_read");
-        if (!missing.empty()) {
+        if (!library.complete()) {
             Curl none;
-            none.error = std::string(HALDEN_CURL_LIBRARY) + " has no " + missing;
+            none.error = library.error();
             return none;
         }
         c.loaded = c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

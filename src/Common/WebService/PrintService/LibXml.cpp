@@ -1,25 +1,14 @@
 #include "Common/WebService/PrintService/LibXml.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
+#include "platform/LibraryBinder.h"
 
 namespace halden::libxml {
 
 const Api& api() {
     static const Api loaded = [] {
         Api a;
-        void* library = ::dlopen(HALDEN_XML2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            a.error = std::string(HALDEN_XML2_LIBRARY) + " does not load: " + (why ? why : "unknown error");
-            return a;
-        }
-        std::string missing;
-        auto bind = [&](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
-            if (!slot && missing.empty()) missing = name;
-        };
+        LibraryBinder library(HALDEN_XML2_LIBRARY);
+        auto bind = [&library](auto& slot, const char* name) { library.bind(slot, name); };
         bind(a.initParser, "xmlInitParser");
         bind(a.readMemory, "xmlReadMemory");
         bind(a.freeDoc, "xmlFreeDoc");
@@ -29,9 +18,9 @@ const Api& api() {
         bind(a.getNsProp, "xmlGetNsProp");
         bind(a.searchNs, "xmlSearchNs");
         bind(a.freeFunction, "xmlFree");
-        if (!missing.empty()) {
+        if (!library.complete()) {
             Api none;
-            none.error = std::string(HALDEN_XML2_LIBRARY) + " has no " + missing;
+            none.error = library.error();
             return none;
         }
         a.loaded = true;
