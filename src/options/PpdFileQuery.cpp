@@ -17,10 +17,11 @@ const std::string kUndecodable = detail::kUndecodableKeyword;
 }  // namespace
 
 ppd_option_t* PpdFile::indexedOption(const std::string& mainKeyword) const {
-    if (auto it = cache_->options.find(mainKeyword); it != cache_->options.end()) return it->second;
+    bool known = false;
+    if (ppd_option_t* kept = cache_->options.find(mainKeyword, &known); known) return kept;
     if (cache_->options.size() >= detail::kMaxIndexedKeywords) cache_->options.clear();
     ppd_option_t* found = findOption(ppdFile_, mainKeyword);
-    cache_->options.emplace(mainKeyword, found);
+    cache_->options.add(mainKeyword, found);
     return found;
 }
 
