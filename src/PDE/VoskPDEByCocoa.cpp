@@ -182,8 +182,12 @@ std::optional<Array> VoskPDEByCocoa::supportedPPDOptionKeys() const {
 }
 
 const std::string& VoskPDEByCocoa::customSettingsKeyOf(const std::string& key) {
-    // Written in place: a restore or save forms one for nearly every option.
-    customKey_.assign(kCustomSettingsKeyPrefix).append(key);
+    // Written in place after the prefix the buffer keeps: a restore or save forms one for
+    // nearly every option.
+    static const std::size_t prefixLength = std::char_traits<char>::length(kCustomSettingsKeyPrefix);
+    if (customKey_.size() < prefixLength) customKey_.assign(kCustomSettingsKeyPrefix);
+    customKey_.resize(prefixLength);
+    customKey_.append(key);
     return customKey_;
 }
 
