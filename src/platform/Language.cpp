@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 namespace halden::Language {
 namespace {
@@ -56,7 +57,34 @@ std::vector<std::string> preferredLanguages() {
     return out;
 }
 
-std::string preferredLanguage() { return preferredLanguages().front(); }
+std::string preferredLanguage() {
+    // The first entry preferredLanguages() would list, without listing the others: every
+    // string table look-up asks for it.
+    if (!overridden().empty()) return overridden().front();
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    const char* single = (lcAll && *lcAll) ? lcAll : (lcMessages && *lcMessages) ? lcMessages : lang;
+    const char* language = std::getenv("LANGUAGE");
+    if (language && *language && single && *single && std::string_view(single) != "C") {
+        const std::string_view list = language;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(':', start);
+            if (end == std::string_view::npos) end = list.size();
+            if (end > start) {
+                std::string code = languageCodeFromLocale(std::string(list.substr(start, end - start)));
+                if (!code.empty()) return code;
+            }
+            start = end + 1;
+        }
+    }
+    if (single && *single) {
+        std::string code = languageCodeFromLocale(single);
+        if (!code.empty()) return code;
+    }
+    return "en";
+}
 
 void setPreferredLanguages(std::vector<std::string> languages) { overridden() = std::move(languages); }
 
