@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/StringHash.h"
 
@@ -31,7 +32,10 @@ bool Value::holdsNested(const Storage& s) {
     return false;
 }
 
-Value::~Value() {
+void Value::takeApartNested() {
+    static_assert(std::is_same_v<std::variant_alternative_t<kFirstContainerIndex, Storage>, std::shared_ptr<Array>> &&
+                      std::variant_size_v<Storage> == kFirstContainerIndex + 2,
+                  "arrays and dictionaries are the last kinds of the storage");
     if (!holdsNested(v_)) return;
     // Take nested containers apart level by level with an explicit stack: only children
     // that are themselves nested containers go on it; the rest are freed in place.

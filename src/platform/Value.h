@@ -58,8 +58,11 @@ public:
     Value& operator=(const Value&) = default;
     Value& operator=(Value&&) noexcept = default;
     // Frees nested containers without recursion, so a list nested many thousands of
-    // levels deep cannot overflow the stack when it goes away.
-    ~Value();
+    // levels deep cannot overflow the stack when it goes away. Values of the other kinds
+    // go as they are.
+    ~Value() {
+        if (v_.index() >= kFirstContainerIndex) takeApartNested();
+    }
 
     Type type() const;
     bool isNone() const { return type() == Type::None; }
@@ -117,6 +120,9 @@ private:
     // True when s holds the last reference to a non-empty array or dictionary, whose
     // destruction would recurse into its children.
     static bool holdsNested(const Storage& s);
+    // The storage index of the first container kind (arrays, then dictionaries).
+    static constexpr std::size_t kFirstContainerIndex = 7;
+    void takeApartNested();
     Storage v_;
 };
 
