@@ -196,6 +196,9 @@ private:
     const Dict& stringsTable() const;
 
     ControlsByKeyword mainKeywordAndControls;
+    // The arrays of mainKeywordAndControls by main keyword, for the engine's look-ups
+    // (keywords stay in the registry once added, and its arrays never move).
+    StringKeyTable<std::vector<TeskUI::Ptr>*> controlsIndex_;
     std::vector<std::string> order_;
     std::map<std::string, Dict> backups;
     std::optional<std::string> pdeResourcePath_;

@@ -59,9 +59,9 @@ void TeskMgr::setPdeResourcePath(const std::string& path) {
 }
 
 const std::vector<TeskUI::Ptr>* TeskMgr::controlsOf(const std::string& key) const {
-    auto it = mainKeywordAndControls.find(key);
-    if (it == mainKeywordAndControls.end() || it->second.empty()) return nullptr;
-    return &it->second;
+    const auto* controls = controlsIndex_.find(key);
+    if (!controls || (*controls)->empty()) return nullptr;
+    return *controls;
 }
 
 TeskUI::Ptr TeskMgr::firstControl(const std::string& key) const {
@@ -73,7 +73,9 @@ void TeskMgr::addControl(const TeskUI::Ptr& control) {
     if (!control) return;
     const std::string& key = control->mainKeyword();
     if (key.empty()) return;
-    auto& controls = mainKeywordAndControls[key];
+    auto [entry, added] = mainKeywordAndControls.try_emplace(key);
+    if (added) controlsIndex_.add(key, &entry->second);
+    auto& controls = entry->second;
     if (controls.empty() && std::find(order_.begin(), order_.end(), key) == order_.end()) order_.push_back(key);
     if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
     for (const auto& child : control->childControls()) addControl(child);

@@ -17,8 +17,7 @@ const std::string kUndecodable = detail::kUndecodableKeyword;
 }  // namespace
 
 ppd_option_t* PpdFile::indexedOption(const std::string& mainKeyword) const {
-    bool known = false;
-    if (ppd_option_t* kept = cache_->options.find(mainKeyword, &known); known) return kept;
+    if (ppd_option_t* const* kept = cache_->options.find(mainKeyword)) return *kept;
     if (cache_->options.size() >= detail::kMaxIndexedKeywords) cache_->options.clear();
     ppd_option_t* found = findOption(ppdFile_, mainKeyword);
     cache_->options.add(mainKeyword, found);

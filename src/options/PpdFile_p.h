@@ -4,7 +4,6 @@
 
 #include <cups/ppd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -75,63 +74,6 @@ Value choiceValue(const ppd_option_t& option, const char* choice, std::size_t ma
 // The option with this main keyword, or null (also for a keyword that cannot be looked up).
 ppd_option_t* findOption(ppd_file_t* ppd, const std::string& mainKeyword);
 
-// findOption's answers by main keyword: open addressing with linear probing in a table
-// of a power-of-two size kept at most half full; entries are only ever added, or all
-// dropped at once.
-class OptionIndex {
-public:
-    // The answer kept for keyword, or nullptr in *known when there is none yet.
-    ppd_option_t* find(const std::string& keyword, bool* known) const {
-        *known = false;
-        if (slots_.empty()) return nullptr;
-        const std::size_t hash = stringHash(keyword);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hash & mask; slots_[at].used; at = (at + 1) & mask) {
-            if (slots_[at].hash == hash && slots_[at].keyword == keyword) {
-                *known = true;
-                return slots_[at].option;
-            }
-        }
-        return nullptr;
-    }
-    // Keeps the answer for a keyword not kept yet.
-    void add(const std::string& keyword, ppd_option_t* option) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        const std::size_t hash = stringHash(keyword);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = hash & mask;
-        while (slots_[at].used) at = (at + 1) & mask;
-        slots_[at] = Slot{true, hash, keyword, option};
-        ++count_;
-    }
-    std::size_t size() const { return count_; }
-    void clear() {
-        slots_.clear();
-        count_ = 0;
-    }
-
-private:
-    struct Slot {
-        bool used = false;
-        std::size_t hash = 0;
-        std::string keyword;
-        ppd_option_t* option = nullptr;
-    };
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (Slot& slot : old) {
-            if (!slot.used) continue;
-            std::size_t at = slot.hash & mask;
-            while (slots_[at].used) at = (at + 1) & mask;
-            slots_[at] = std::move(slot);
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-
 // The decoded choice keywords of each option asked for so far. libcups never rewrites
 // the choice keywords of a parsed PPD (localising rewrites texts only, which are not
 // kept here), so an entry stays right for the life of the handle.
@@ -140,7 +82,7 @@ struct PpdCache {
     // findOption's answer per main keyword as asked (null for none): libcups searches
     // its sorted option array on every call, and the panel asks for the same keywords on
     // every save. The options of a parsed PPD never change.
-    OptionIndex options;
+    StringKeyTable<ppd_option_t*> options;
 };
 // Keywords remembered per PPD before the index starts over (a PPD has some hundred).
 inline constexpr std::size_t kMaxIndexedKeywords = 4096;
