@@ -1,5 +1,7 @@
 #include "Common/Util/LengthFormatter.h"
 
+#include <unicode/utf8.h>
+
 #include "Common/Util/StringHelpers.h"
 #include "platform/IcuLibrary.h"
 #include "platform/PrincipalBundle.h"
@@ -13,15 +15,26 @@ namespace halden {
 namespace {
 
 // Calls f for each code point of a UTF-8 text, until f answers false; invalid bytes come
-// as U+FFFD.
+// as U+FFFD. It runs at every keystroke: the decoding is ICU's inline one, in place.
 template <class F>
 void forEachCodePoint(const std::string& text, F f) {
-    for (char32_t c : Encoding::codePoints(text)) {
-        if (!f(c)) return;
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    auto len = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < len) {
+        UChar32 c;
+        U8_NEXT(s, i, len, c);
+        if (c < 0) c = 0xFFFD;
+        if (!f(static_cast<char32_t>(c))) return;
     }
 }
 
-bool isControlCharacter(char32_t c) { return icuLibrary().isControlOrFormat(c); }
+// Control and format characters. Below U+00A0 every control is C0, DEL or C1 and none is a
+// format character, so only the rest asks ICU for the character's type.
+bool isControlCharacter(char32_t c) {
+    if (c < 0xA0) return c < 0x20 || c >= 0x7F;
+    return icuLibrary().isControlOrFormat(c);
+}
 
 }  // namespace
 
