@@ -8,16 +8,15 @@ const Api& api() {
     static const Api loaded = [] {
         Api a;
         LibraryBinder library(HALDEN_XML2_LIBRARY);
-        auto bind = [&library](auto& slot, const char* name) { library.bind(slot, name); };
-        bind(a.initParser, "xmlInitParser");
-        bind(a.readMemory, "xmlReadMemory");
-        bind(a.freeDoc, "xmlFreeDoc");
-        bind(a.docGetRootElement, "xmlDocGetRootElement");
-        bind(a.strEqual, "xmlStrEqual");
-        bind(a.getProp, "xmlGetProp");
-        bind(a.getNsProp, "xmlGetNsProp");
-        bind(a.searchNs, "xmlSearchNs");
-        bind(a.freeFunction, "xmlFree");
+        library.bind(a.initParser, "xmlInitParser");
+        library.bind(a.readMemory, "xmlReadMemory");
+        library.bind(a.freeDoc, "xmlFreeDoc");
+        library.bind(a.docGetRootElement, "xmlDocGetRootElement");
+        library.bind(a.strEqual, "xmlStrEqual");
+        library.bind(a.getProp, "xmlGetProp");
+        library.bind(a.getNsProp, "xmlGetNsProp");
+        library.bind(a.searchNs, "xmlSearchNs");
+        library.bind(a.freeFunction, "xmlFree");
         if (!library.complete()) {
             Api none;
             none.error = library.error();
