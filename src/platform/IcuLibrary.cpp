@@ -18,7 +18,6 @@ std::optional<std::string> convertNothing(std::string_view, TextEncoding, const 
 bool keepNothing(std::string_view, TextEncoding, const char*) { return false; }
 std::string convertToNothing(std::string_view, TextEncoding, const char*) { return ""; }
 std::size_t countNothing(std::string_view) { return 0; }
-std::u32string decodeNothing(std::string_view) { return {}; }
 std::string replaceNothing(const std::string& text, const std::string&, const std::string&) { return text; }
 bool noClass(char32_t) { return false; }
 
@@ -32,9 +31,7 @@ constexpr IcuLibrary kUnavailable{kIcuLibraryInterfaceVersion,
                                   keepNothing,
                                   convertNothing,
                                   convertToNothing,
-                                  acceptNothing,
                                   countNothing,
-                                  decodeNothing,
                                   replaceNothing,
                                   noClass};
 

@@ -42,9 +42,7 @@ struct IcuLibrary {
     bool (*decodesToItself)(std::string_view bytes, TextEncoding encoding, const char* converter);
     std::optional<std::string> (*encode)(std::string_view utf8, TextEncoding encoding, const char* converter);
     std::string (*encodeLossy)(std::string_view utf8, TextEncoding encoding, const char* converter);
-    bool (*isValidUtf8)(std::string_view bytes);
     std::size_t (*utf16Length)(std::string_view utf8);
-    std::u32string (*codePoints)(std::string_view utf8);
     // text with every occurrence of target, compared without case (ICU's default case
     // folding, by UTF-16 units), replaced by replacement; target is not empty.
     std::string (*replaceIgnoringCase)(const std::string& text, const std::string& target,
@@ -53,7 +51,7 @@ struct IcuLibrary {
     bool (*isControlOrFormat)(char32_t c);
 };
 
-inline constexpr int kIcuLibraryInterfaceVersion = 1;
+inline constexpr int kIcuLibraryInterfaceVersion = 2;
 inline constexpr std::size_t kIcuEncodingSlots = 16;
 inline constexpr const char* kIcuLibraryEntrySymbol = "HaldenIcuLibrary";
 

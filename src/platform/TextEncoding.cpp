@@ -4,6 +4,7 @@
 
 #include "platform/IcuLibrary.h"
 #include "platform/Language.h"
+#include "platform/Utf8.h"
 
 namespace halden::Encoding {
 namespace {
@@ -47,9 +48,9 @@ static_assert(std::size(kRows) <= kIcuEncodingSlots, "every encoding has a conve
 const char* icuName(TextEncoding encoding) { return row(encoding).icu; }
 const char* name(TextEncoding encoding) { return row(encoding).name; }
 
-bool isValidUtf8(std::string_view bytes) { return icuLibrary().isValidUtf8(bytes); }
+bool isValidUtf8(std::string_view bytes) { return halden::utf8::isValid(bytes); }
 
-std::u32string codePoints(std::string_view utf8) { return icuLibrary().codePoints(utf8); }
+std::u32string codePoints(std::string_view utf8) { return halden::utf8::codePoints(utf8); }
 
 std::size_t utf16Length(std::string_view utf8) { return icuLibrary().utf16Length(utf8); }
 

@@ -1,12 +1,11 @@
 #include "Common/Util/LengthFormatter.h"
 
-#include <unicode/utf8.h>
-
 #include "Common/Util/StringHelpers.h"
 #include "platform/IcuLibrary.h"
 #include "platform/PrincipalBundle.h"
 #include "platform/Format.h"
 #include "platform/TextEncoding.h"
+#include "platform/Utf8.h"
 #include "ui/Alert.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -15,18 +14,10 @@ namespace halden {
 namespace {
 
 // Calls f for each code point of a UTF-8 text, until f answers false; invalid bytes come
-// as U+FFFD. It runs at every keystroke: the decoding is ICU's inline one, in place.
+// as U+FFFD. It runs at every keystroke, so it decodes in place.
 template <class F>
 void forEachCodePoint(const std::string& text, F f) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    auto len = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < len) {
-        UChar32 c;
-        U8_NEXT(s, i, len, c);
-        if (c < 0) c = 0xFFFD;
-        if (!f(static_cast<char32_t>(c))) return;
-    }
+    utf8::forEachCodePoint(text, f);
 }
 
 // Control and format characters. Below U+00A0 every control is C0, DEL or C1 and none is a

@@ -9,7 +9,6 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/IcuLibrary.h"
+#include "platform/Utf8.h"
 
 namespace halden {
 namespace {
@@ -239,30 +239,7 @@ bool keepsAsIs(std::string_view bytes, TextEncoding e, const char* name) {
     return true;
 }
 
-bool isValidUtf8(std::string_view bytes) {
-    int32_t i = 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    auto len = static_cast<int32_t>(bytes.size());
-    while (i < len) {
-        UChar32 c;
-        U8_NEXT(s, i, len, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-std::u32string codePoints(std::string_view utf8) {
-    std::u32string out;
-    int32_t i = 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    auto len = static_cast<int32_t>(utf8.size());
-    while (i < len) {
-        UChar32 c;
-        U8_NEXT(s, i, len, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return out;
-}
+bool isValidUtf8(std::string_view bytes) { return halden::utf8::isValid(bytes); }
 
 std::optional<std::u16string> toUtf16(std::string_view utf8) {
     if (!isValidUtf8(utf8)) return std::nullopt;
@@ -376,9 +353,7 @@ constexpr IcuLibrary kTable{kIcuLibraryInterfaceVersion,
                             decodesToItself,
                             encode,
                             encodeLossy,
-                            isValidUtf8,
                             utf16Length,
-                            codePoints,
                             replaceIgnoringCase,
                             isControlOrFormat};
 
