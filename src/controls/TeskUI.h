@@ -249,11 +249,27 @@ private:
     std::optional<std::string> itemChoice(long index) const;
     // itemChoice(index) == choice, without a copy of the choice.
     bool itemChoiceIs(long index, const std::string& choice) const;
+    void refreshPopupChoices();
     std::shared_ptr<TeskUI> self();
 
-    // Fields of the control (the description's copies and state).
-    std::string control_type;
+    // Fields of the control (the description's copies and state). The ones every change
+    // of the value reads come first, so that a change touches few cache lines.
     ControlKind kind_ = ControlKind::None;
+    std::optional<std::string> value_;
+    std::optional<std::string> old_value;
+    std::optional<std::string> unsportValue;
+    // The choice of each pop-up item: the pair list's when it has one, else the
+    // description's (kept in step with both by refreshPopupChoices()).
+    std::vector<std::optional<std::string>> popupChoices_;
+    std::shared_ptr<ui::PopUpButton> popupButton;
+    std::shared_ptr<const RuleTables> rules_;
+    // The description as set (never null), and the one the last build read (the empty one
+    // before a build and after the sub-controls are cleared).
+    std::shared_ptr<const SharedControlDescription> description_;
+    std::shared_ptr<const SharedControlDescription> built_;
+    const ControlDescription& desc() const { return description_->description; }
+    std::vector<Ptr> child_controls;
+    std::string control_type;
     std::string teskkeyword;
     std::string teskcokeyword;
     std::string keyword_text;
@@ -263,24 +279,14 @@ private:
     bool isEnableIcon = false;
     bool isEnableSpread = false;
     bool isEnableButton = false;
-    std::vector<Ptr> child_controls;
-    std::optional<std::string> value_;
-    std::optional<std::string> old_value;
-    // The description as set (never null), and the one the last build read (the empty one
-    // before a build and after the sub-controls are cleared).
-    std::shared_ptr<const SharedControlDescription> description_;
-    std::shared_ptr<const SharedControlDescription> built_;
-    const ControlDescription& desc() const { return description_->description; }
     // The "UI" strings of the bundle while a build runs (null otherwise).
     mutable const Dict* buildStrings_ = nullptr;
-    std::shared_ptr<const RuleTables> rules_;
     std::shared_ptr<Bundle> bundle_;
     Array popupButtonArray_;
     std::vector<std::string> disableForPDE_;
     Array theArray;
     std::vector<std::string> theNameOfEnabledKey;
     std::vector<std::string> theNameOfDisabledKey;
-    std::optional<std::string> unsportValue;
 
     // Sub-controls.
     double maxHeight = 0;
@@ -295,7 +301,6 @@ private:
     std::shared_ptr<ui::TextField> sliderEndLavelText;
     std::vector<std::shared_ptr<ui::TextField>> sliderLavelTextArray;
     std::shared_ptr<ui::Button> checkbox;
-    std::shared_ptr<ui::PopUpButton> popupButton;
     std::shared_ptr<ui::ButtonCell> radioButton;
     std::shared_ptr<ui::Matrix> radioButtonMatrix;
     std::shared_ptr<ui::TextField> text;

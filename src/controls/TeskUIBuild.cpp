@@ -103,6 +103,7 @@ void TeskUI::controlRemoveAll() {
     popupButtonArray_.clear();
     disableForPDE_.clear();
     theArray.clear();
+    popupChoices_.clear();
     value_.reset();
     old_value.reset();
     unsportValue.reset();
@@ -117,6 +118,7 @@ void TeskUI::readDescription(const std::string& paneName) {
     built_ = description_;
     rules_ = d.rules;
     theArray = d.choices;
+    refreshPopupChoices();
     disableForPDE_ = d.disableForPDE;
 
     // A title for the pane is written under "text_" and the pane's name.

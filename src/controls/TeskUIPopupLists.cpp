@@ -44,6 +44,7 @@ void TeskUI::setPopupButtonArray(const Array& pairs) {
     Array list = validPairs(pairs);
     if (list.empty()) return;
     popupButtonArray_ = list;
+    refreshPopupChoices();
     std::vector<std::string> titles;
     for (const auto& pair : popupButtonArray_) titles.push_back(localized(textOf(pair[0]).value_or("")));
     rebuildPopupItems(titles, false);
@@ -62,6 +63,7 @@ void TeskUI::addPopupButtonArray(const Array& pairs) {
     }
     for (auto& pair : validPairs(pairs)) list.push_back(std::move(pair));
     popupButtonArray_ = list;
+    refreshPopupChoices();
     std::vector<std::string> titles;
     for (const auto& pair : popupButtonArray_) titles.push_back(textOf(pair[0]).value_or(""));
     rebuildPopupItems(titles, false);
@@ -83,6 +85,7 @@ void TeskUI::removePopupButtonArray(const Array& keywords) {
         list.push_back(Array{Value(localized(choiceTextOf(entry).value_or(""))), Value(*choice)});
     }
     popupButtonArray_ = list;
+    refreshPopupChoices();
     std::vector<std::string> titles;
     for (const auto& pair : popupButtonArray_) titles.push_back(textOf(pair[0]).value_or(""));
     rebuildPopupItems(titles, isEnableIcon);

@@ -123,22 +123,23 @@ std::shared_ptr<const Dict> TeskUI::readUIDescriptionFile(const std::string& pat
 // --- Reading and writing values ----------------------------------------------------------
 
 std::optional<std::string> TeskUI::itemChoice(long index) const {
-    if (index < 0) return std::nullopt;
-    auto i = static_cast<std::size_t>(index);
-    if (!popupButtonArray_.empty()) {
-        if (i >= popupButtonArray_.size()) return std::nullopt;
-        return textOf(popupButtonArray_[i][1]);
-    }
-    const Value* entry = choiceAt(i);
-    return entry ? choiceOf(*entry) : std::nullopt;
+    if (index < 0 || static_cast<std::size_t>(index) >= popupChoices_.size()) return std::nullopt;
+    return popupChoices_[static_cast<std::size_t>(index)];
 }
 
 bool TeskUI::itemChoiceIs(long index, const std::string& choice) const {
-    if (index < 0) return false;
-    auto i = static_cast<std::size_t>(index);
-    if (!popupButtonArray_.empty()) return i < popupButtonArray_.size() && textIs(popupButtonArray_[i][1], choice);
-    const Value* entry = choiceAt(i);
-    return entry && textIs((*entry)["choice"], choice);
+    if (index < 0 || static_cast<std::size_t>(index) >= popupChoices_.size()) return false;
+    const auto& c = popupChoices_[static_cast<std::size_t>(index)];
+    return c && *c == choice;
+}
+
+void TeskUI::refreshPopupChoices() {
+    popupChoices_.clear();
+    if (!popupButtonArray_.empty()) {
+        for (const auto& pair : popupButtonArray_) popupChoices_.push_back(textOf(pair[1]));
+    } else {
+        for (const auto& entry : theArray) popupChoices_.push_back(choiceOf(entry));
+    }
 }
 
 std::optional<std::string> TeskUI::getStringValue() {
