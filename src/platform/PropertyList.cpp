@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -657,10 +658,22 @@ Value parseWithin(std::string_view bytes, const Budget& budget, std::string& ref
         refusal = overBudget(budget);
         return Value();
     }
-    const Scan scan = isBinary(bytes) ? scanBinary(bytes, budget.bytes) : scanXml(bytes, budget.bytes);
+    const bool binary = isBinary(bytes);
+    // scanXml() counts at most one element per input byte and no more text than the
+    // input, so XML of n bytes costs at most (kValueBytes + 1) * n: within the budget by
+    // that bound the scan cannot refuse for the budget, and a document the direct reader
+    // takes nests well inside the scan's depth bound. Such input goes to the reader
+    // without the scan.
+    bool directTried = false;
+    if (!binary && bytes.size() <= budget.bytes / (kValueBytes + 1)) {
+        Value direct;
+        if (DirectXmlReader(bytes).document(direct)) return direct;
+        directTried = true;
+    }
+    const Scan scan = binary ? scanBinary(bytes, budget.bytes) : scanXml(bytes, budget.bytes);
     if (scan == Scan::OverBudget) refusal = overBudget(budget);
     if (scan != Scan::Accepted) return Value();
-    if (!isBinary(bytes)) {
+    if (!binary && !directTried) {
         Value direct;
         if (DirectXmlReader(bytes).document(direct)) return direct;
     }
@@ -705,7 +718,8 @@ Value readFile(const std::string& path, const Budget& budget, std::string* why) 
 
 std::shared_ptr<const Value> readFileShared(const std::string& path, std::string* why) {
     struct Entry {
-        std::filesystem::file_time_type time;
+        std::int64_t seconds = 0;
+        long nanoseconds = 0;
         std::uintmax_t size = 0;
         std::uint64_t budget = 0;
         std::shared_ptr<const Value> value;
@@ -714,14 +728,17 @@ std::shared_ptr<const Value> readFileShared(const std::string& path, std::string
     // past that, as after many bundles.
     constexpr std::size_t kMaxEntries = 64;
     static std::map<std::string, Entry, std::less<>> cache;
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return nullptr;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return nullptr;
+    // One look at the file gives its modification time and size; only a regular file has
+    // a size to compare.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const std::int64_t seconds = info.st_mtim.tv_sec;
+    const long nanoseconds = info.st_mtim.tv_nsec;
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
     const Budget budget = descriptionBudget();
-    if (auto it = cache.find(path);
-        it != cache.end() && it->second.time == time && it->second.size == size && it->second.budget == budget.bytes)
+    if (auto it = cache.find(path); it != cache.end() && it->second.seconds == seconds &&
+                                    it->second.nanoseconds == nanoseconds && it->second.size == size &&
+                                    it->second.budget == budget.bytes)
         return it->second.value;
     std::string refusal;
     Value read = readFile(path, budget, &refusal);
@@ -732,7 +749,7 @@ std::shared_ptr<const Value> readFileShared(const std::string& path, std::string
     if (read.isNone()) return nullptr;
     if (cache.size() >= kMaxEntries) cache.clear();
     auto value = std::make_shared<const Value>(std::move(read));
-    cache[path] = Entry{time, size, budget.bytes, value};
+    cache[path] = Entry{seconds, nanoseconds, size, budget.bytes, value};
     return value;
 }
 
