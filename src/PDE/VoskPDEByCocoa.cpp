@@ -10,6 +10,7 @@
 #include "PDE/LocalizedStringInPde.h"
 #include "options/PpdFile.h"
 #include "options/PrintOptionConverter.h"
+#include "platform/Bundle.h"
 #include "platform/SystemLog.h"
 #include "platform/SystemVersion.h"
 
@@ -114,6 +115,9 @@ VoskPDEByCocoa::~VoskPDEByCocoa() {
 }
 
 void VoskPDEByCocoa::_initializeWithCallbackBundle() {
+    // Building the panes and the main pane looks up the same bundle resources many times;
+    // the bundle's files stay as they are meanwhile.
+    ResourceLookupBatch resourceLookups;
     // The bundle answers resources and localised strings for the whole process, and the
     // option converter reads its convert table from it.
     SetNSBundleForPrincipalBundle(_plugInBundle);

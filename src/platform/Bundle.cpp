@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string_view>
 
@@ -134,14 +135,69 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     std::string file = type.empty() ? name : name + "." + type;
     if (leavesFolder(file)) return std::nullopt;  // a resource never lies outside the bundle
     const std::string res = subdirectory.empty() ? resourcePath() : joined(resourcePath(), subdirectory);
-    std::string direct = joined(res, file);
-    if (isFile(direct)) return direct;
-    for (auto& folder : languageFolders()) {
-        std::string p = joined(joined(res, folder), file);
-        if (isFile(p)) return p;
+    const unsigned batch = ResourceLookupBatch::current();
+    if (batch == 0) {
+        std::string direct = joined(res, file);
+        if (isFile(direct)) return direct;
+        for (auto& folder : languageFolders()) {
+            std::string p = joined(joined(res, folder), file);
+            if (isFile(p)) return p;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+
+    // Within a batch each file is looked for once per language order: building a pane's
+    // controls asks for the same icons again and again.
+    std::string key = subdirectory;
+    key += '\0';
+    key += file;
+    auto cached = resourcePaths_.find(key);
+    const bool kept = cached != resourcePaths_.end() && cached->second.batch == batch;
+    if (kept && cached->second.direct) return cached->second.path;
+    std::vector<std::string> folders = languageFolders();
+    if (kept && cached->second.folders == folders) return cached->second.path;
+    if (resourcePaths_.size() >= kMaxKeptResourcePaths) resourcePaths_.clear();
+    ResourcePath& slot = resourcePaths_[std::move(key)];
+    slot = {};
+    slot.batch = batch;
+    std::string direct = joined(res, file);
+    if (isFile(direct)) {
+        slot.direct = true;
+        slot.path = std::move(direct);
+        return slot.path;
+    }
+    for (auto& folder : folders) {
+        std::string p = joined(joined(res, folder), file);
+        if (isFile(p)) {
+            slot.path = std::move(p);
+            break;
+        }
+    }
+    slot.folders = std::move(folders);
+    return slot.path;
 }
+
+namespace {
+
+// The batch of this thread's look-ups (0: none) and how many batch objects hold it.
+thread_local unsigned currentBatch = 0;
+thread_local int batchDepth = 0;
+std::atomic<unsigned> lastBatch{0};
+
+}  // namespace
+
+ResourceLookupBatch::ResourceLookupBatch() {
+    if (batchDepth++ > 0) return;
+    unsigned next = ++lastBatch;
+    if (next == 0) next = ++lastBatch;  // 0 stands for no batch
+    currentBatch = next;
+}
+
+ResourceLookupBatch::~ResourceLookupBatch() {
+    if (--batchDepth == 0) currentBatch = 0;
+}
+
+unsigned ResourceLookupBatch::current() { return currentBatch; }
 
 std::vector<std::string> Bundle::pathsForResourcesOfType(const std::string& type,
                                                          const std::string& subdirectory) const {
@@ -177,7 +233,10 @@ std::string Bundle::localizedString(const std::string& key, const std::string& t
     return key;
 }
 
-void Bundle::clearCaches() { tables_.clear(); }
+void Bundle::clearCaches() {
+    tables_.clear();
+    resourcePaths_.clear();
+}
 
 Bundle::LoadResult Bundle::load() {
     if (loadResult_) return *loadResult_;

@@ -73,7 +73,8 @@ public:
 
     // The path of resource name.type: first in Resources/ (and subdirectory), then in the
     // .lproj folders of the preferred languages, then the development region's. An empty
-    // type means name is the whole file name. nullopt when not found.
+    // type means name is the whole file name. nullopt when not found. Within a
+    // ResourceLookupBatch the first answer for a file is kept for the rest of the batch.
     std::optional<std::string> pathForResource(const std::string& name, const std::string& type,
                                                const std::string& subdirectory = "") const;
     // All resources with that type (extension) in Resources/ or its subdirectory, sorted.
@@ -96,7 +97,7 @@ public:
     // A new instance of the principal class, loading first; null on any failure.
     std::shared_ptr<Object> createPrincipalObject();
 
-    // Forgets cached string tables (tests that switch languages).
+    // Forgets cached string tables (tests that switch languages) and kept resource paths.
     void clearCaches();
 
     explicit Bundle(std::string path);
@@ -107,6 +108,16 @@ private:
     std::string path_;
     Dict info_;
     mutable std::map<std::string, std::pair<std::string, Dict>> tables_;  // table -> (language, strings)
+    // A resource's answer within a batch: found directly in Resources/ (whatever the
+    // languages), or looked for in the language folders listed.
+    static constexpr std::size_t kMaxKeptResourcePaths = 1024;
+    struct ResourcePath {
+        unsigned batch = 0;
+        bool direct = false;
+        std::vector<std::string> folders;
+        std::optional<std::string> path;
+    };
+    mutable std::map<std::string, ResourcePath, std::less<>> resourcePaths_;  // subdirectory NUL file -> answer
     bool loaded_ = false;
     std::optional<LoadResult> loadResult_;
     std::string loadError_;
@@ -115,5 +126,19 @@ private:
 };
 
 const char* describe(Bundle::LoadResult result);
+
+// A stretch of work during which no bundle's resource files come or go (building a
+// panel's views): while one lives on a thread, the thread's resource look-ups are kept,
+// each file being looked for once. Batches nest; the outermost one ends the keeping.
+class ResourceLookupBatch {
+public:
+    ResourceLookupBatch();
+    ~ResourceLookupBatch();
+    ResourceLookupBatch(const ResourceLookupBatch&) = delete;
+    ResourceLookupBatch& operator=(const ResourceLookupBatch&) = delete;
+
+    // The batch the calling thread is in; 0 outside any.
+    static unsigned current();
+};
 
 }  // namespace halden

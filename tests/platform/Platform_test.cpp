@@ -73,6 +73,37 @@ TEST(Bundle, ResourcesAndLocalisedStrings) {
     EXPECT_FALSE(Bundle::open((tb.root / "missing").string()));
 }
 
+// Within a batch the first answer for a resource stands, also for the language order it
+// was found in; once the batch ends, files that came or went are seen again.
+TEST(Bundle, ResourceLookupsKeptOnlyWithinABatch) {
+    TempBundle tb(Dict{{"CFBundleDevelopmentRegion", "English"}});
+    tb.write("en.lproj/Icon.png", "x");
+    tb.write("ja.lproj/Icon.png", "x");
+    auto b = Bundle::open(tb.bundle.string());
+    ASSERT_TRUE(b);
+    const std::string resources = (tb.bundle / "Contents" / "Resources").string();
+    LanguageOverride en({"en"});
+    {
+        ResourceLookupBatch batch;
+        EXPECT_FALSE(b->pathForResource("Late", "png"));
+        EXPECT_EQ(b->pathForResource("Icon", "png"), resources + "/en.lproj/Icon.png");
+        tb.write("Late.png", "x");
+        fs::remove(tb.bundle / "Contents" / "Resources" / "en.lproj" / "Icon.png");
+        {
+            ResourceLookupBatch nested;
+            EXPECT_FALSE(b->pathForResource("Late", "png"));
+            EXPECT_EQ(b->pathForResource("Icon", "png"), resources + "/en.lproj/Icon.png");
+        }
+        EXPECT_FALSE(b->pathForResource("Late", "png"));
+        LanguageOverride ja({"ja"});
+        EXPECT_EQ(b->pathForResource("Icon", "png"), resources + "/ja.lproj/Icon.png");
+    }
+    LanguageOverride enAgain({"en"});
+    EXPECT_EQ(b->pathForResource("Late", "png"), resources + "/Late.png");
+    EXPECT_FALSE(b->pathForResource("Icon", "png"));
+    EXPECT_EQ(ResourceLookupBatch::current(), 0u);
+}
+
 TEST(Language, FromLocaleNames) {
     struct Case {
         const char* locale;
