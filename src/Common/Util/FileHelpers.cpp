@@ -122,8 +122,10 @@ std::optional<Dict> DictionaryNamed(const std::string& name, const std::shared_p
     if (name.empty() || !bundle) return std::nullopt;
     auto file = bundle->pathForResource(name, "plist");
     if (!file) return std::nullopt;
-    Value value = PropertyList::readFile(*file);
-    if (const Dict* dict = value.dict()) return *dict;
+    // Read as the description files are: the same resource is asked for several times a
+    // panel (the application information at every folder look-up).
+    std::shared_ptr<const Value> value = PropertyList::readFileShared(*file);
+    if (const Dict* dict = value ? value->dict() : nullptr) return *dict;
     return std::nullopt;
 }
 
