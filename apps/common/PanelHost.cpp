@@ -3,10 +3,12 @@
 #include <cups/ppd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "PDE/VoskPDEByCocoa.h"
 #include "PDE/VoskPDEPlugIn.h"
@@ -42,15 +44,31 @@ std::string findDefaultBundle() {
 
 [[noreturn]] void fail(const std::string& what, const std::string& why) { throw SetupError{what, why}; }
 
-// word as one shell word: as it is when it holds only characters no shell treats
-// specially, else in single quotes.
-std::string shellWord(const std::string& word) {
+// Appends word to line as one shell word: as it is when it holds only characters no
+// shell treats specially, else in single quotes.
+void appendShellWord(std::string& line, std::string_view word) {
     bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                         "0123456789_-.,:/=+@%") == std::string::npos;
-    if (plain) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+                                                         "0123456789_-.,:/=+@%") == std::string_view::npos;
+    if (plain) {
+        line += word;
+        return;
+    }
+    line += '\'';
+    for (char c : word) {
+        if (c == '\'') line += "'\\''";
+        else line += c;
+    }
+    line += '\'';
+}
+
+// " -o NAME=VALUE" appended to line, NAME=VALUE as one shell word; word is the buffer it
+// is formed in.
+void appendOption(std::string& line, std::string& word, std::string_view name, std::string_view value) {
+    word.assign(name);
+    word += '=';
+    word += value;
+    line += " -o ";
+    appendShellWord(line, word);
 }
 
 // Marks the job's PPD choices as the print dialog had them and stores its settings.
@@ -173,22 +191,31 @@ std::shared_ptr<VoskPDEByCocoa> createPanel(VoskPDEPlugIn& plugIn, const std::sh
 }
 
 bool isPasswordSettingsKey(const std::string& key) {
-    for (const char* password : PrintOptionConverter::kPasswordKeys) {
-        if (key == VoskPDEByCocoa::customSettingsKey(password)) return true;
-    }
-    return false;
+    // Asked for every settings key the job prints: the keys are formed once.
+    static const auto passwordKeys = [] {
+        std::array<std::string, PrintOptionConverter::kPasswordKeys.size()> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = VoskPDEByCocoa::customSettingsKey(PrintOptionConverter::kPasswordKeys[i]);
+        return keys;
+    }();
+    return std::find(passwordKeys.begin(), passwordKeys.end(), key) != passwordKeys.end();
 }
 
 std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
     std::string line = "lp";
+    std::string word;
     for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
         const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
         if (!marked || std::string_view(marked->choice) == option->defchoice) continue;
-        line += " -o " + shellWord(std::string(option->keyword) + "=" + marked->choice);
+        appendOption(line, word, option->keyword, marked->choice);
     }
     for (const auto& [key, value] : settings.values()) {
         if (isPasswordSettingsKey(key)) continue;
-        line += " -o " + shellWord(key + "=" + value.stringValue());
+        if (const std::string* text = value.string()) {
+            appendOption(line, word, key, *text);
+        } else {
+            appendOption(line, word, key, value.stringValue());
+        }
     }
     return line;
 }

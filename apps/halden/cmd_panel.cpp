@@ -219,8 +219,11 @@ json ppdJson(ppd_file_t* ppd) {
 
 json settingsJson(const MemoryPrintSettings& settings) {
     json out = json::object();
+    // The settings' keys are unique: each member goes at the end without a search for it.
+    auto& members = out.get_ref<json::object_t&>();
+    members.reserve(settings.values().size());
     for (const auto& [key, value] : settings.values()) {
-        out[key] = apphost::isPasswordSettingsKey(key) ? json(nullptr) : cli::scalarJson(value);
+        members.emplace_back(key, apphost::isPasswordSettingsKey(key) ? json(nullptr) : cli::scalarJson(value));
     }
     return out;
 }
