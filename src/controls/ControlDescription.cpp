@@ -32,11 +32,6 @@ constexpr KindName kKindNames[] = {
 
 long numberOf(const Value& v) { return v.isNumber() || v.isString() ? static_cast<long>(v.intValue()) : 0; }
 
-Dict tableOf(const Dict& d, const char* key) {
-    const Dict* table = d[key].dict();
-    return table ? *table : Dict{};
-}
-
 std::vector<std::string> textsOf(const Value& v) {
     std::vector<std::string> out;
     if (const Array* list = v.array()) {
@@ -145,65 +140,150 @@ bool isSecureKind(ControlKind kind) {
 
 bool isCheckBoxFamily(ControlKind kind) { return kind == ControlKind::CheckBox || kind == ControlKind::OtherCheckBox; }
 
+namespace {
+
+// The entries ControlDescription::read takes, by key.
+enum class Field {
+    ControlType, MainKeyword, CoKeyword, Choices, Min, Max, DefChoice, Default, Text, TextForMessage, GroupTitle,
+    GroupIcon, HeadText, HeadTextWidth, HeadTitleText, DescText, ButtonText, TextType, Icon, MinIcon, MaxIcon,
+    MinIconText, MaxIconText, MaxDigit, BlankLineCount, IsParagraph, IsHidden, IsGroupMain, IsEnabledIcon,
+    IsEnableSpread, IsEnabledButton, IsTargetOnlyHidden, IsInvert, OtherControls, EnableChoice, DisableForPDE,
+    Conflict, UnrestorableConflict, Condition, LogicalSumCondition, Cooperation, CooperationNoInit, Hide,
+};
+
+const std::unordered_map<std::string_view, Field>& fieldsByKey() {
+    static const std::unordered_map<std::string_view, Field> fields = {
+        {"control_type", Field::ControlType},
+        {"mainKeyword", Field::MainKeyword},
+        {"maincoKeyword", Field::CoKeyword},
+        {"choices", Field::Choices},
+        {"min", Field::Min},
+        {"max", Field::Max},
+        {"defchoice", Field::DefChoice},
+        {"default", Field::Default},
+        {"text", Field::Text},
+        {"text_for_message", Field::TextForMessage},
+        {"groupTitle", Field::GroupTitle},
+        {"groupIcon", Field::GroupIcon},
+        {"head_text", Field::HeadText},
+        {"head_text_width", Field::HeadTextWidth},
+        {"head_title_text", Field::HeadTitleText},
+        {"desc_text", Field::DescText},
+        {"button_text", Field::ButtonText},
+        {"text_type", Field::TextType},
+        {"icon", Field::Icon},
+        {"min_icon", Field::MinIcon},
+        {"max_icon", Field::MaxIcon},
+        {"min_icon_text", Field::MinIconText},
+        {"max_icon_text", Field::MaxIconText},
+        {"max_digit", Field::MaxDigit},
+        {"blank_line_count", Field::BlankLineCount},
+        {"isParagraph", Field::IsParagraph},
+        {"isHidden", Field::IsHidden},
+        {"isGroupMain", Field::IsGroupMain},
+        {"isEnabledIcon", Field::IsEnabledIcon},
+        {"isEnableSpread", Field::IsEnableSpread},
+        {"isEnabledButton", Field::IsEnabledButton},
+        {"isTargetOnlyHidden", Field::IsTargetOnlyHidden},
+        {"isInvert", Field::IsInvert},
+        {"other_controls", Field::OtherControls},
+        {"other_controls_enable_choice", Field::EnableChoice},
+        {"disableForPDE", Field::DisableForPDE},
+        {"conflict", Field::Conflict},
+        {"unrestorable_conflict", Field::UnrestorableConflict},
+        {"condition", Field::Condition},
+        {"logical_sum_condition", Field::LogicalSumCondition},
+        {"cooperation", Field::Cooperation},
+        {"cooperationnoinit", Field::CooperationNoInit},
+        {"hide", Field::Hide},
+    };
+    return fields;
+}
+
+Dict tableOf(const Value& v) {
+    const Dict* table = v.dict();
+    return table ? *table : Dict{};
+}
+
+}  // namespace
+
 ControlDescription ControlDescription::read(const Dict& d) {
+    // A dictionary's keys are unique: each entry is looked at once and goes to the field
+    // its key names. A missing entry leaves its field as a missing value reads (no text,
+    // NO, 0, an empty list or table).
     ControlDescription c;
-    auto text = [&](const char* key) { return textOf(d[key]); };
-    auto flag = [&](const char* key) { return flagOf(d[key]); };
-    c.type = text("control_type").value_or("");
-    c.kind = controlKindOf(c.type);
-    c.mainKeyword = text("mainKeyword").value_or("");
-    c.coKeyword = text("maincoKeyword").value_or("");
     c.empty = d.empty();
-
-    const Array* choices = d["choices"].array();
-    c.hasChoices = choices != nullptr;
-    if (choices) c.choices = *choices;
-    c.min = text("min");
-    c.max = text("max");
-    c.defaultText = d.contains("defchoice") ? text("defchoice") : text("default");
-    c.plainDefault = text("default");
-
-    c.text = text("text");
-    c.textForMessage = text("text_for_message");
-    c.groupTitle = text("groupTitle");
-    c.groupIcon = text("groupIcon");
-    c.headText = text("head_text");
-    c.headTextWidth = text("head_text_width");
-    c.headTitleText = text("head_title_text");
-    c.descText = text("desc_text");
-    c.buttonText = text("button_text");
-    c.textType = text("text_type");
-    c.icon = text("icon");
-    c.minIcon = text("min_icon");
-    c.maxIcon = text("max_icon");
-    c.minIconText = text("min_icon_text");
-    c.maxIconText = text("max_icon_text");
-    c.maxDigit = numberOf(d["max_digit"]);
-    c.blankLineCount = numberOf(d["blank_line_count"]);
-
-    c.isParagraph = flag("isParagraph");
-    c.isHidden = flag("isHidden");
-    c.isGroupMain = flag("isGroupMain");
-    c.isEnabledIcon = flag("isEnabledIcon");
-    c.isEnableSpread = flag("isEnableSpread");
-    c.isEnabledButton = flag("isEnabledButton");
-    c.isTargetOnlyHidden = flag("isTargetOnlyHidden");
-    c.isInvert = flag("isInvert");
-    c.hasGroupMainEntry = d.contains("isGroupMain");
-    c.hasGroupTitleEntry = d.contains("groupTitle");
-
-    c.otherControls = textsOf(d["other_controls"]);
-    c.hasEnableChoice = d.contains("other_controls_enable_choice");
-    c.enableChoice = text("other_controls_enable_choice");
-    c.disableForPDE = textsOf(d["disableForPDE"]);
-
-    c.conflict = tableOf(d, "conflict");
-    c.unrestorableConflict = tableOf(d, "unrestorable_conflict");
-    c.condition = tableOf(d, "condition");
-    c.logicalSumCondition = tableOf(d, "logical_sum_condition");
-    c.cooperation = tableOf(d, "cooperation");
-    c.cooperationNoInit = tableOf(d, "cooperationnoinit");
-    c.hide = tableOf(d, "hide");
+    const Value* defchoice = nullptr;
+    const Value* plainDefault = nullptr;
+    const auto& fields = fieldsByKey();
+    for (const auto& [key, value] : d) {
+        const auto field = fields.find(key);
+        if (field == fields.end()) continue;
+        switch (field->second) {
+            case Field::ControlType: c.type = textOf(value).value_or(""); break;
+            case Field::MainKeyword: c.mainKeyword = textOf(value).value_or(""); break;
+            case Field::CoKeyword: c.coKeyword = textOf(value).value_or(""); break;
+            case Field::Choices:
+                if (const Array* choices = value.array()) {
+                    c.hasChoices = true;
+                    c.choices = *choices;
+                }
+                break;
+            case Field::Min: c.min = textOf(value); break;
+            case Field::Max: c.max = textOf(value); break;
+            case Field::DefChoice: defchoice = &value; break;
+            case Field::Default: plainDefault = &value; break;
+            case Field::Text: c.text = textOf(value); break;
+            case Field::TextForMessage: c.textForMessage = textOf(value); break;
+            case Field::GroupTitle:
+                c.groupTitle = textOf(value);
+                c.hasGroupTitleEntry = true;
+                break;
+            case Field::GroupIcon: c.groupIcon = textOf(value); break;
+            case Field::HeadText: c.headText = textOf(value); break;
+            case Field::HeadTextWidth: c.headTextWidth = textOf(value); break;
+            case Field::HeadTitleText: c.headTitleText = textOf(value); break;
+            case Field::DescText: c.descText = textOf(value); break;
+            case Field::ButtonText: c.buttonText = textOf(value); break;
+            case Field::TextType: c.textType = textOf(value); break;
+            case Field::Icon: c.icon = textOf(value); break;
+            case Field::MinIcon: c.minIcon = textOf(value); break;
+            case Field::MaxIcon: c.maxIcon = textOf(value); break;
+            case Field::MinIconText: c.minIconText = textOf(value); break;
+            case Field::MaxIconText: c.maxIconText = textOf(value); break;
+            case Field::MaxDigit: c.maxDigit = numberOf(value); break;
+            case Field::BlankLineCount: c.blankLineCount = numberOf(value); break;
+            case Field::IsParagraph: c.isParagraph = flagOf(value); break;
+            case Field::IsHidden: c.isHidden = flagOf(value); break;
+            case Field::IsGroupMain:
+                c.isGroupMain = flagOf(value);
+                c.hasGroupMainEntry = true;
+                break;
+            case Field::IsEnabledIcon: c.isEnabledIcon = flagOf(value); break;
+            case Field::IsEnableSpread: c.isEnableSpread = flagOf(value); break;
+            case Field::IsEnabledButton: c.isEnabledButton = flagOf(value); break;
+            case Field::IsTargetOnlyHidden: c.isTargetOnlyHidden = flagOf(value); break;
+            case Field::IsInvert: c.isInvert = flagOf(value); break;
+            case Field::OtherControls: c.otherControls = textsOf(value); break;
+            case Field::EnableChoice:
+                c.enableChoice = textOf(value);
+                c.hasEnableChoice = true;
+                break;
+            case Field::DisableForPDE: c.disableForPDE = textsOf(value); break;
+            case Field::Conflict: c.conflict = tableOf(value); break;
+            case Field::UnrestorableConflict: c.unrestorableConflict = tableOf(value); break;
+            case Field::Condition: c.condition = tableOf(value); break;
+            case Field::LogicalSumCondition: c.logicalSumCondition = tableOf(value); break;
+            case Field::Cooperation: c.cooperation = tableOf(value); break;
+            case Field::CooperationNoInit: c.cooperationNoInit = tableOf(value); break;
+            case Field::Hide: c.hide = tableOf(value); break;
+        }
+    }
+    c.kind = controlKindOf(c.type);
+    // "defchoice" when the description has one, else "default".
+    if (defchoice) c.defaultText = textOf(*defchoice);
+    else if (plainDefault) c.defaultText = textOf(*plainDefault);
+    if (plainDefault) c.plainDefault = textOf(*plainDefault);
     c.rules = RuleTables::read(d);
     return c;
 }
