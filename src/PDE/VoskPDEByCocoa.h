@@ -278,6 +278,7 @@ public:
     // on, where nothing asks the printer, a list is read once per PPD and answered from
     // the panel's copy after that (the prefetch at start-up fills it).
     Value sendCommand(const std::string& name) override;
+    PdeHost* jobHost() const override { return _pdePluginCallbackObject.get(); }
 
     // The job's PPD access: created on first use, with constraint handling, when the host
     // gives a PPD; null otherwise.

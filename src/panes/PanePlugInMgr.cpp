@@ -94,22 +94,46 @@ void PanePlugInMgr::init() {
     }
 }
 
-std::shared_ptr<PpdFileExt> PanePlugInMgr::ppdInformation() {
-    if (_ppdFile || !bundle_) return _ppdFile;
+std::optional<std::string> PanePlugInMgr::ppdInformationPath() {
+    if (!bundle_) return std::nullopt;
     if (!ppdResourceName_) {
         ppdResourceName_ = AppPreference::sharedInstance().ppdFileNameWithAppName(
             bundle_->infoDictionary().getString("CFBundleName"));
-        if (!ppdResourceName_) return nullptr;
+        if (!ppdResourceName_) return std::nullopt;
     }
-    if (auto path = bundle_->pathForResource(*ppdResourceName_, "")) _ppdFile = PpdFileExt::createWithContentsOfFile(*path);
+    return bundle_->pathForResource(*ppdResourceName_, "");
+}
+
+std::shared_ptr<PpdFileExt> PanePlugInMgr::ppdInformation() {
+    if (_ppdFile || !bundle_) return _ppdFile;
+    if (auto path = ppdInformationPath()) _ppdFile = PpdFileExt::createWithContentsOfFile(*path);
     return _ppdFile;
+}
+
+const PpdFileExt* PanePlugInMgr::hostPpdStandIn() {
+    auto source = _pdeObject.lock();
+    PdeHost* host = source ? source->jobHost() : nullptr;
+    const ppd_file_t* hostPpd = host ? host->ppdFile() : nullptr;
+    if (!hostPpd) return nullptr;
+    if (hostPpdStandIn_ && hostPpdStandIn_->ppd == hostPpd && hostPpdStandIn_->source.lock() == source)
+        return hostPpdStandIn_->standIn.get();
+    // The same bytes parse to the same options and choices, whatever either side marks.
+    std::shared_ptr<PpdFileExt> standIn;
+    const auto hostBytes = host->ppdFileBytes();
+    const auto path = hostBytes ? ppdInformationPath() : std::nullopt;
+    if (path && ppdBytesOfFile(*path) == hostBytes) standIn = PpdFileExt::createWithPpdFile(host->ppdFile());
+    hostPpdStandIn_ = HostPpdStandIn{source, hostPpd, standIn};
+    return standIn.get();
 }
 
 bool PanePlugInMgr::isExistsInPpdOptionKeyword(const std::string& mainKeyword,
                                                const std::optional<std::string>& optionKeyword) {
     if (mainKeyword.empty()) return false;
-    // Asked for every option a save stores: the loaded PPD is used without a reference taken.
-    const PpdFileExt* ppd = _ppdFile ? _ppdFile.get() : ppdInformation().get();
+    // Asked for every option a save stores: the loaded PPD is used without a reference
+    // taken. Before the plug-in's PPD is parsed, the job's PPD answers when it was parsed
+    // from the same bytes.
+    const PpdFileExt* ppd = _ppdFile ? _ppdFile.get() : hostPpdStandIn();
+    if (!ppd) ppd = ppdInformation().get();
     if (!ppd) return false;
     return optionKeyword ? ppd->isExistsOptionKeyword(mainKeyword, *optionKeyword) : ppd->isExists(mainKeyword);
 }

@@ -34,6 +34,7 @@
 #include "panes/PpdBoundControls.h"
 #include "panes/PrintOptionConsistency.h"
 #include "platform/Bundle.h"
+#include "platform/Host.h"
 #include "platform/Value.h"
 #include "ui/Control.h"
 #include "ui/View.h"
@@ -51,6 +52,9 @@ public:
     virtual ~PaneDeviceDataSource() = default;
     // The parsed list of that name (a value of its own), or none.
     virtual Value sendCommand(const std::string& name) = 0;
+    // The host of the job, whose PPD answers for the plug-in's PPD when both were parsed
+    // from the same bytes; null when there is none.
+    virtual PdeHost* jobHost() const { return nullptr; }
 };
 
 // The lists getAllList requests, in its order ("JobResource-SPECIAL_TONER" is not among
@@ -296,6 +300,17 @@ private:
     std::set<std::string> saidFailures_;                            // bundle paths already logged
     std::shared_ptr<PpdFileExt> _ppdFile;
     std::optional<std::string> ppdResourceName_;  // the resource _ppdFile was opened from
+    // The job host's PPD standing in for the plug-in's PPD in existence questions while
+    // _ppdFile is not parsed: decided once per host and PPD handle, null when their bytes
+    // differ.
+    struct HostPpdStandIn {
+        std::weak_ptr<PaneDeviceDataSource> source;
+        const ppd_file_t* ppd = nullptr;
+        std::shared_ptr<PpdFileExt> standIn;
+    };
+    std::optional<HostPpdStandIn> hostPpdStandIn_;
+    const PpdFileExt* hostPpdStandIn();
+    std::optional<std::string> ppdInformationPath();
     std::optional<Dict> _defaultDictionary;
     std::string _hostName;
     std::optional<std::string> _uiFilePath;

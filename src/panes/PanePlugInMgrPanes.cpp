@@ -167,6 +167,7 @@ bool PanePlugInMgr::rebuildPanesPanesTreeName(const std::string& ppdName, const 
         ppdResourceName_ = ppdName;
         ok = ppdInformation() != nullptr;
     }
+    hostPpdStandIn_.reset();
     _defaultDictionary.reset();
     makeEveryView();
     return ok;

@@ -106,22 +106,31 @@ std::unique_ptr<CupsHost> CupsHost::openQueue(const std::string& queue, std::str
                                               : std::string("its PPD cannot be fetched (") + cupsLastErrorString() + ")";
         return nullptr;
     }
+    const auto bytes = ppdBytesOfFile(path);
     ppd_file_t* ppd = ppdOpenFile(path);
     ::unlink(path);
     if (!ppd) {
         why = std::string("the queue's PPD cannot be read (") + ppdErrorString(ppdLastError(nullptr)) + ")";
         return nullptr;
     }
-    return std::unique_ptr<CupsHost>(new CupsHost(ppd, std::make_unique<CupsPrinter>(queue, std::move(deviceURI))));
+    std::unique_ptr<CupsHost> host(new CupsHost(ppd, std::make_unique<CupsPrinter>(queue, std::move(deviceURI))));
+    // The fetched copy is this process's own: nobody changes it while it is parsed.
+    host->ppdBytes_ = bytes;
+    return host;
 }
 
 std::unique_ptr<CupsHost> CupsHost::openPpdFile(const std::string& path, std::string& why) {
+    const auto before = ppdBytesOfFile(path);
     ppd_file_t* ppd = ppdOpenFile(path.c_str());
     if (!ppd) {
         why = std::string("not a PPD file (") + ppdErrorString(ppdLastError(nullptr)) + ")";
         return nullptr;
     }
-    return std::unique_ptr<CupsHost>(new CupsHost(ppd, nullptr));
+    std::unique_ptr<CupsHost> host(new CupsHost(ppd, nullptr));
+    // Another process may write the file meanwhile: the bytes count only when they were
+    // the same before and after the parse.
+    if (before && ppdBytesOfFile(path) == before) host->ppdBytes_ = before;
+    return host;
 }
 
 CupsHost::CupsHost(ppd_file_t* ppd, std::unique_ptr<CupsPrinter> printer)

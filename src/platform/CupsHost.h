@@ -64,6 +64,9 @@ public:
     }
     HostCopiesField* copiesField() override { return &copiesField_; }
     HostCollateCheckBox* collateCheckBox() override { return &collateCheckBox_; }
+    // Those of the file the PPD was parsed from, read before and after the parse (none
+    // when they differed).
+    std::optional<PpdBytes> ppdFileBytes() const override { return ppdBytes_; }
 
     MemoryPrintSettings& settings() { return settings_; }
     const MemoryPrintSettings& settings() const { return settings_; }
@@ -94,6 +97,7 @@ private:
     std::string copiesTaken_ = "1";
     MemoryCopiesField copiesField_;
     MemoryCollateCheckBox collateCheckBox_;
+    std::optional<PpdBytes> ppdBytes_;
 };
 
 }  // namespace halden

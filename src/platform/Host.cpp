@@ -4,10 +4,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <vector>
 
+#include "platform/FileSystem.h"
 // The PPD marking calls of libcups are marked deprecated; the PPD handle is what hosts
 // give the panel, so they are the ones to use.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -142,6 +145,14 @@ OSStatus PMTicketSetSInt32(PMTicket* ticket, const std::string& clientID, const 
                            std::int32_t value, bool locked) {
     if (!ticket || key.empty()) return paramErr;
     return ticket->setItem(key, {Value(value), clientID, locked}) ? noErr : kPMValueLocked;
+}
+
+std::optional<PdeHost::PpdBytes> ppdBytesOfFile(const std::string& path) {
+    // A PPD carries its device lists too: a few tens of megabytes at most.
+    constexpr std::size_t kMaxPpdBytes = std::size_t{256} << 20;
+    auto read = FileSystem::readFileUpTo(path, kMaxPpdBytes);
+    if (!read.bytes) return std::nullopt;
+    return PdeHost::PpdBytes{read.bytes->size(), std::hash<std::string_view>{}(*read.bytes)};
 }
 
 }  // namespace halden

@@ -145,7 +145,19 @@ public:
     // The host dialog's copies field and collate check box; null where the host has none.
     virtual HostCopiesField* copiesField() { return nullptr; }
     virtual HostCollateCheckBox* collateCheckBox() { return nullptr; }
+
+    // The size and a digest of the bytes the host's PPD was parsed from, when the host
+    // knows them: a PPD parsed from the same bytes has the same options and choices.
+    struct PpdBytes {
+        std::uintmax_t size = 0;
+        std::size_t digest = 0;
+        bool operator==(const PpdBytes&) const = default;
+    };
+    virtual std::optional<PpdBytes> ppdFileBytes() const { return std::nullopt; }
 };
+
+// The PpdBytes of the file at path; nullopt when it cannot be read whole.
+std::optional<PdeHost::PpdBytes> ppdBytesOfFile(const std::string& path);
 
 // Marks the choices on the PPD in order, as that many ppdMarkOption calls would: each run
 // of plain keywords goes through one cupsMarkOptions (in the order given: the array is not

@@ -11,6 +11,7 @@
 #include "PDE/DeviceDataWriter.h"
 #include "PDE/VoskPDEByCocoa.h"
 #include "panes/PanePlugInMgr.h"
+#include "platform/CupsHost.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryHost.h"
 #include "platform/PrincipalBundle.h"
@@ -54,6 +55,48 @@ TEST(PanelPanes, StartUpLoadsThePanesAndServesListsFromTheJobsPpd) {
     panel.reset();
     EXPECT_TRUE(mgr->getFeederInfoList().isNone());  // the panel is not owned
     PanePlugInMgr::releaseSharedInstance();
+    SetNSBundleForPrincipalBundle(nullptr);
+    SetNSBundleForLocalizedString(nullptr);
+}
+
+// The job's PPD answers the bridge's PPD questions for the plug-in's PPD only when both
+// were parsed from the same bytes: a job PPD without the Gray choice leaves the question
+// to the plug-in's own PPD.
+TEST(PanelPanes, TheJobsPpdStandsInForThePlugInsOnlyWithTheSameBytes) {
+    const std::string plugin = std::string(HALDEN_TEST_BUNDLES) + "/Panes.plugin";
+    const test::ScratchDir folder("halden-panel-standin");
+    auto text = FileSystem::readFile(plugin + "/Contents/Resources/Panes.ppd");
+    ASSERT_TRUE(text);
+    std::string withoutGray = *text;
+    const std::string gray = "*ColorMode Gray/Greyscale: \"\"\n";
+    const auto at = withoutGray.find(gray);
+    ASSERT_NE(at, std::string::npos);
+    withoutGray.erase(at, gray.size());
+    struct Case {
+        const char* name;
+        std::string ppd;
+    } cases[] = {{"same bytes", *text}, {"other bytes", withoutGray}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path ppd = folder / (std::string(c.name) + ".ppd");
+        std::ofstream(ppd) << c.ppd;
+        std::string why;
+        std::shared_ptr<CupsHost> host = CupsHost::openPpdFile(ppd.string(), why);
+        ASSERT_TRUE(host) << why;
+        ASSERT_TRUE(host->ppdFileBytes());
+        PanePlugInMgr::releaseSharedInstance();
+        std::shared_ptr<VoskPDEByCocoa> panel;
+        {
+            SystemLog::Capture quiet;
+            panel = VoskPDEByCocoa::createWithCallbackBundle(host, Bundle::open(plugin));
+        }
+        EXPECT_TRUE(panel->optionMachinery()->isExistsInPpdOptionKeyword("ColorMode", "Gray"));
+        EXPECT_TRUE(panel->optionMachinery()->isExistsInPpdOptionKeyword("ColorMode", std::nullopt));
+        EXPECT_FALSE(panel->optionMachinery()->isExistsInPpdOptionKeyword("ColorMode", "Sepia"));
+        EXPECT_FALSE(panel->optionMachinery()->isExistsInPpdOptionKeyword("NoSuchOption", std::nullopt));
+        panel.reset();
+        PanePlugInMgr::releaseSharedInstance();
+    }
     SetNSBundleForPrincipalBundle(nullptr);
     SetNSBundleForLocalizedString(nullptr);
 }
