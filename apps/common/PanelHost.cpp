@@ -47,8 +47,15 @@ std::string findDefaultBundle() {
 // Appends word to line as one shell word: as it is when it holds only characters no
 // shell treats specially, else in single quotes.
 void appendShellWord(std::string& line, std::string_view word) {
-    bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                         "0123456789_-.,:/=+@%") == std::string_view::npos;
+    static const auto plainCharacters = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.,:/=+@%"))
+            table[c] = true;
+        return table;
+    }();
+    bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+                     return plainCharacters[static_cast<unsigned char>(c)];
+                 });
     if (plain) {
         line += word;
         return;
