@@ -4,10 +4,8 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <limits>
-#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -148,11 +146,9 @@ OSStatus PMTicketSetSInt32(PMTicket* ticket, const std::string& clientID, const 
 }
 
 std::optional<PdeHost::PpdBytes> ppdBytesOfFile(const std::string& path) {
-    // A PPD carries its device lists too: a few tens of megabytes at most.
-    constexpr std::size_t kMaxPpdBytes = std::size_t{256} << 20;
-    auto read = FileSystem::readFileUpTo(path, kMaxPpdBytes);
+    auto read = FileSystem::readFileUpTo(path, kMaxPpdBytesKept);
     if (!read.bytes) return std::nullopt;
-    return PdeHost::PpdBytes{read.bytes->size(), std::hash<std::string_view>{}(*read.bytes)};
+    return PdeHost::PpdBytes{std::make_shared<const std::string>(std::move(*read.bytes))};
 }
 
 }  // namespace halden

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -146,17 +147,18 @@ public:
     virtual HostCopiesField* copiesField() { return nullptr; }
     virtual HostCollateCheckBox* collateCheckBox() { return nullptr; }
 
-    // The size and a digest of the bytes the host's PPD was parsed from, when the host
-    // knows them: a PPD parsed from the same bytes has the same options and choices.
+    // The bytes the host's PPD was parsed from, when the host knows them: a PPD parsed
+    // from the same bytes has the same options and choices.
     struct PpdBytes {
-        std::uintmax_t size = 0;
-        std::size_t digest = 0;
-        bool operator==(const PpdBytes&) const = default;
+        std::shared_ptr<const std::string> text;  // never null
+        bool operator==(const PpdBytes& other) const { return text == other.text || *text == *other.text; }
     };
     virtual std::optional<PpdBytes> ppdFileBytes() const { return std::nullopt; }
 };
 
-// The PpdBytes of the file at path; nullopt when it cannot be read whole.
+// The PpdBytes of the file at path; nullopt when it cannot be read whole or is larger
+// than kMaxPpdBytesKept, which a host keeps no copy of.
+inline constexpr std::size_t kMaxPpdBytesKept = std::size_t{8} << 20;
 std::optional<PdeHost::PpdBytes> ppdBytesOfFile(const std::string& path);
 
 // Marks the choices on the PPD in order, as that many ppdMarkOption calls would: each run
