@@ -1,6 +1,5 @@
 #include "platform/PropertyList.h"
 
-#include <plist/plist.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/LibPlist.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 
@@ -26,68 +26,68 @@ namespace {
 constexpr double kEpochOffset = 978307200.0;
 
 struct PlistDeleter {
-    void operator()(plist_t p) const { plist_free(p); }
+    void operator()(plist_t p) const { libplist::api().free(p); }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-bool fromPlist(plist_t node, int depth, Value& out) {
+bool fromPlist(const libplist::Api& lib, plist_t node, int depth, Value& out) {
     if (depth > kMaxDepth) return false;
-    switch (plist_get_node_type(node)) {
+    switch (lib.getNodeType(node)) {
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
-        plist_get_bool_val(node, &b);
+        lib.getBoolVal(node, &b);
         out = Value(b != 0);
         return true;
     }
     case PLIST_UINT: {
         uint64_t u = 0;
-        plist_get_uint_val(node, &u);
+        lib.getUintVal(node, &u);
         // libplist keeps negative integers as their two's-complement pattern.
         out = Value(static_cast<long long>(u));
         return true;
     }
     case PLIST_REAL: {
         double d = 0;
-        plist_get_real_val(node, &d);
+        lib.getRealVal(node, &d);
         out = Value(d);
         return true;
     }
     case PLIST_STRING: {
         // Read in place: a device list holds hundreds of thousands of strings.
         uint64_t len = 0;
-        const char* s = plist_get_string_ptr(node, &len);
+        const char* s = lib.getStringPtr(node, &len);
         out = Value(s ? std::string(s, len) : std::string());
         return true;
     }
     case PLIST_KEY: {
         char* s = nullptr;
-        plist_get_key_val(node, &s);
+        lib.getKeyVal(node, &s);
         out = Value(std::string(s ? s : ""));
         std::free(s);
         return true;
     }
     case PLIST_DATA: {
         uint64_t len = 0;
-        const auto* d = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &len));
+        const auto* d = reinterpret_cast<const uint8_t*>(lib.getDataPtr(node, &len));
         out = Value(d ? Data(d, d + len) : Data());
         return true;
     }
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
+        lib.getDateVal(node, &sec, &usec);
         out = Value(Date{kEpochOffset + sec + usec / 1e6});
         return true;
     }
     case PLIST_ARRAY: {
         Array arr;
-        arr.reserve(plist_array_get_size(node));
+        arr.reserve(lib.arrayGetSize(node));
         plist_array_iter it = nullptr;
-        plist_array_new_iter(node, &it);
+        lib.arrayNewIter(node, &it);
         bool ok = true;
         for (plist_t item = nullptr; ok && it;) {
-            plist_array_next_item(node, it, &item);
+            lib.arrayNextItem(node, it, &item);
             if (!item) break;
-            ok = fromPlist(item, depth + 1, arr.emplace_back());
+            ok = fromPlist(lib, item, depth + 1, arr.emplace_back());
         }
         std::free(it);
         if (!ok) return false;
@@ -97,15 +97,15 @@ bool fromPlist(plist_t node, int depth, Value& out) {
     case PLIST_DICT: {
         Dict dict;
         plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
+        lib.dictNewIter(node, &it);
         bool ok = true;
         while (it) {
             char* key = nullptr;
             plist_t val = nullptr;
-            plist_dict_next_item(node, it, &key, &val);
+            lib.dictNextItem(node, it, &key, &val);
             if (!key) break;
             Value v;
-            if (val && !fromPlist(val, depth + 1, v)) ok = false;
+            if (val && !fromPlist(lib, val, depth + 1, v)) ok = false;
             if (ok) dict.add(key, std::move(v));
             std::free(key);
             if (!ok) break;
@@ -121,46 +121,46 @@ bool fromPlist(plist_t node, int depth, Value& out) {
     }
 }
 
-plist_t toPlist(const Value& v, int depth) {
+plist_t toPlist(const libplist::Api& lib, const Value& v, int depth) {
     if (depth > kMaxDepth) return nullptr;
     switch (v.type()) {
     case Value::Type::None: return nullptr;
-    case Value::Type::String: return plist_new_string(v.string()->c_str());
-    case Value::Type::Boolean: return plist_new_bool(*v.boolean() ? 1 : 0);
-    case Value::Type::Integer: return plist_new_uint(static_cast<uint64_t>(*v.integer()));
-    case Value::Type::Real: return plist_new_real(*v.real());
+    case Value::Type::String: return lib.newString(v.string()->c_str());
+    case Value::Type::Boolean: return lib.newBool(*v.boolean() ? 1 : 0);
+    case Value::Type::Integer: return lib.newUint(static_cast<uint64_t>(*v.integer()));
+    case Value::Type::Real: return lib.newReal(*v.real());
     case Value::Type::Date: {
         double rel = v.date()->secondsSince1970 - kEpochOffset;
         double sec = std::floor(rel);
-        return plist_new_date(static_cast<int32_t>(sec), static_cast<int32_t>((rel - sec) * 1e6));
+        return lib.newDate(static_cast<int32_t>(sec), static_cast<int32_t>((rel - sec) * 1e6));
     }
     case Value::Type::Data: {
         const Data& d = *v.data();
-        return plist_new_data(reinterpret_cast<const char*>(d.data()), d.size());
+        return lib.newData(reinterpret_cast<const char*>(d.data()), d.size());
     }
     case Value::Type::Array: {
-        plist_t arr = plist_new_array();
+        plist_t arr = lib.newArray();
         for (auto& e : *v.array()) {
             if (e.isNone()) continue;
-            plist_t child = toPlist(e, depth + 1);
+            plist_t child = toPlist(lib, e, depth + 1);
             if (!child) {
-                plist_free(arr);
+                lib.free(arr);
                 return nullptr;
             }
-            plist_array_append_item(arr, child);
+            lib.arrayAppendItem(arr, child);
         }
         return arr;
     }
     case Value::Type::Dict: {
-        plist_t dict = plist_new_dict();
+        plist_t dict = lib.newDict();
         for (auto& [k, e] : *v.dict()) {
             if (e.isNone()) continue;
-            plist_t child = toPlist(e, depth + 1);
+            plist_t child = toPlist(lib, e, depth + 1);
             if (!child) {
-                plist_free(dict);
+                lib.free(dict);
                 return nullptr;
             }
-            plist_dict_set_item(dict, k.c_str(), child);
+            lib.dictSetItem(dict, k.c_str(), child);
         }
         return dict;
     }
@@ -677,12 +677,17 @@ Value parseWithin(std::string_view bytes, const Budget& budget, std::string& ref
         Value direct;
         if (DirectXmlReader(bytes).document(direct)) return direct;
     }
+    const libplist::Api& lib = libplist::api();
+    if (!lib.loaded) {
+        SystemLog::log(lib.error);
+        return Value();
+    }
     plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    lib.fromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return Value();
     PlistPtr holder(root);
     Value out;
-    if (!fromPlist(root, 0, out)) return Value();
+    if (!fromPlist(lib, root, 0, out)) return Value();
     return out;
 }
 
@@ -754,15 +759,20 @@ std::shared_ptr<const Value> readFileShared(const std::string& path, std::string
 }
 
 std::optional<std::string> toXml(const Value& value) {
-    plist_t root = toPlist(value, 0);
+    const libplist::Api& lib = libplist::api();
+    if (!lib.loaded) {
+        SystemLog::log(lib.error);
+        return std::nullopt;
+    }
+    plist_t root = toPlist(lib, value, 0);
     if (!root) return std::nullopt;
     PlistPtr holder(root);
     char* xml = nullptr;
     uint32_t len = 0;
-    plist_to_xml(root, &xml, &len);
+    lib.toXml(root, &xml, &len);
     if (!xml) return std::nullopt;
     std::string out(xml, len);
-    plist_to_xml_free(xml);
+    lib.toXmlFree(xml);
     return out;
 }
 

@@ -43,8 +43,10 @@ TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {
     CliRun libraries = runProgram("ldd", "'" + program + "'");
     ASSERT_EQ(libraries.exitCode, 0) << libraries.err;
     EXPECT_NE(libraries.out.find("libhalden_core.so => " + prefix + "/"), std::string::npos) << libraries.out;
-    // libcurl is opened when HTTP is first used, not at start-up.
+    // libcurl is opened when HTTP is first used, and libplist when a property list first
+    // needs it, not at start-up.
     EXPECT_EQ(libraries.out.find("libcurl"), std::string::npos) << libraries.out;
+    EXPECT_EQ(libraries.out.find("libplist"), std::string::npos) << libraries.out;
 
     CliRun help = run("--help");
     EXPECT_NE(help.out.find("Panel bundle: " + bundle + "\n"), std::string::npos) << help.out;
