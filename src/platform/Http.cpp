@@ -90,13 +90,11 @@ const Curl& curl() {
         library.bind(c.multi_poll, "curl_multi_poll");
         library.bind(c.multi_perform, "curl_multi_perform");
         library.bind(c.multi_info_read, "curl_multi_info_read");
-        if (!library.complete()) {
-            Curl none;
-            none.error = library.error();
-            return none;
+        c = library.finish(c);
+        if (c.loaded && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            c.loaded = false;
+            c.error = std::string(HALDEN_CURL_LIBRARY) + " does not initialise";
         }
-        c.loaded = c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!c.loaded) c.error = std::string(HALDEN_CURL_LIBRARY) + " does not initialise";
         return c;
     }();
     return api;

@@ -35,13 +35,7 @@ const Api& api() {
         library.bind(a.arrayAppendItem, "plist_array_append_item");
         library.bind(a.newDict, "plist_new_dict");
         library.bind(a.dictSetItem, "plist_dict_set_item");
-        if (!library.complete()) {
-            Api none;
-            none.error = library.error();
-            return none;
-        }
-        a.loaded = true;
-        return a;
+        return library.finish(a);
     }();
     return loaded;
 }

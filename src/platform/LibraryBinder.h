@@ -7,6 +7,8 @@
 //   lib.bind(api.close, "foo_close");
 //   if (!lib.complete()) report(lib.error());
 //
+// or, for a table of slots with the fields loaded and error, return lib.finish(api).
+//
 // The library stays open for the rest of the process.
 #pragma once
 
@@ -38,6 +40,19 @@ public:
     bool complete() const { return error_.empty(); }
     // Why it is not complete: "SONAME does not load: WHY" or "SONAME has no NAME".
     const std::string& error() const { return error_; }
+
+    // The table api with loaded set when complete, else an empty table whose error says
+    // why, so that no slot of a half-bound library is ever called.
+    template <typename Api>
+    Api finish(Api api) const {
+        if (!complete()) {
+            Api none;
+            none.error = error_;
+            return none;
+        }
+        api.loaded = true;
+        return api;
+    }
 
 private:
     std::string soname_;

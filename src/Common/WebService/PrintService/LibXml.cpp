@@ -17,13 +17,7 @@ const Api& api() {
         library.bind(a.getNsProp, "xmlGetNsProp");
         library.bind(a.searchNs, "xmlSearchNs");
         library.bind(a.freeFunction, "xmlFree");
-        if (!library.complete()) {
-            Api none;
-            none.error = library.error();
-            return none;
-        }
-        a.loaded = true;
-        return a;
+        return library.finish(a);
     }();
     return loaded;
 }
