@@ -263,6 +263,9 @@ private:
     std::vector<std::optional<std::string>> popupChoices_;
     std::shared_ptr<ui::PopUpButton> popupButton;
     std::shared_ptr<const RuleTables> rules_;
+    // Whether the description as set names "other_controls_enable_choice", which every
+    // value change asks.
+    bool hasEnableChoice_ = false;
     // The description as set (never null), and the one the last build read (the empty one
     // before a build and after the sub-controls are cleared).
     std::shared_ptr<const SharedControlDescription> description_;

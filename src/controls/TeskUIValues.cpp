@@ -60,6 +60,7 @@ std::shared_ptr<TeskUI> TeskUI::self() { return std::static_pointer_cast<TeskUI>
 
 void TeskUI::takeDescription(const Dict& description) {
     description_ = SharedControlDescription::of(description);
+    hasEnableChoice_ = desc().hasEnableChoice;
 }
 
 void TeskUI::setControlDictionaryPluginBundle(const Dict& description, std::shared_ptr<Bundle> bundle) {
@@ -189,7 +190,7 @@ std::optional<std::string> TeskUI::getStringValue() {
 
 void TeskUI::setStringValue(const std::optional<std::string>& v) {
     if (v) value_ = *v;
-    if (v && desc().hasEnableChoice) {
+    if (v && hasEnableChoice_) {
         bool enable = desc().enableChoice == *v;
         for (const auto& child : child_controls) child->setEnabled(enable);
     }
