@@ -20,6 +20,8 @@
 // they never fail.
 #pragma once
 
+#include <array>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,11 +60,18 @@ struct ConflictInfo {
 class NotificationNames {
 public:
     void add(const std::string& name);
-    const std::vector<std::string>& names() const { return names_; }
-    bool empty() const { return names_.empty(); }
+    const std::string* begin() const { return more_.empty() ? inline_.data() : more_.data(); }
+    const std::string* end() const { return begin() + size_; }
+    std::vector<std::string> names() const { return {begin(), end()}; }
+    bool empty() const { return size_ == 0; }
 
 private:
-    std::vector<std::string> names_;
+    // The first names are held in place: a change touches a keyword or two as a rule, and
+    // every nested change of a cascade keeps its names while the ones it posts run, so
+    // they take nothing from the heap.
+    std::array<std::string, 4> inline_;
+    std::vector<std::string> more_;  // every name, once there are more than inline_ holds
+    std::size_t size_ = 0;
 };
 
 class TeskMgr {

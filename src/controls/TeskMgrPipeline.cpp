@@ -145,7 +145,7 @@ bool TeskMgr::checkAndApply(const std::string& key, TeskUI* c, NotificationNames
 }
 
 void TeskMgr::postNames(const NotificationNames& names) {
-    for (const auto& name : names.names()) NotifyUnit::postNotificationName(name);
+    for (const auto& name : names) NotifyUnit::postNotificationName(name);
 }
 
 // --- Message parts -----------------------------------------------------------------------

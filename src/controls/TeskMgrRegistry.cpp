@@ -12,7 +12,14 @@
 namespace halden {
 
 void NotificationNames::add(const std::string& name) {
-    if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
+    if (std::find(begin(), end(), name) != end()) return;
+    if (more_.empty() && size_ < inline_.size()) {
+        inline_[size_++] = name;
+        return;
+    }
+    if (more_.empty()) more_.assign(std::make_move_iterator(inline_.begin()), std::make_move_iterator(inline_.end()));
+    more_.push_back(name);
+    ++size_;
 }
 
 Dict ConflictInfo::toDictionary() const {
