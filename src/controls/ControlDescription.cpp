@@ -142,67 +142,98 @@ bool isCheckBoxFamily(ControlKind kind) { return kind == ControlKind::CheckBox |
 
 namespace {
 
-// The entries ControlDescription::read takes, by key.
-enum class Field {
-    ControlType, MainKeyword, CoKeyword, Choices, Min, Max, DefChoice, Default, Text, TextForMessage, GroupTitle,
-    GroupIcon, HeadText, HeadTextWidth, HeadTitleText, DescText, ButtonText, TextType, Icon, MinIcon, MaxIcon,
-    MinIconText, MaxIconText, MaxDigit, BlankLineCount, IsParagraph, IsHidden, IsGroupMain, IsEnabledIcon,
-    IsEnableSpread, IsEnabledButton, IsTargetOnlyHidden, IsInvert, OtherControls, EnableChoice, DisableForPDE,
-    Conflict, UnrestorableConflict, Condition, LogicalSumCondition, Cooperation, CooperationNoInit, Hide,
-};
+// How an entry of a description goes into its field; each reader of a named kind takes the
+// field as a member pointer.
+using EntryReader = void (*)(ControlDescription&, const Value&);
+using D = ControlDescription;
 
-const std::unordered_map<std::string_view, Field>& fieldsByKey() {
-    static const std::unordered_map<std::string_view, Field> fields = {
-        {"control_type", Field::ControlType},
-        {"mainKeyword", Field::MainKeyword},
-        {"maincoKeyword", Field::CoKeyword},
-        {"choices", Field::Choices},
-        {"min", Field::Min},
-        {"max", Field::Max},
-        {"defchoice", Field::DefChoice},
-        {"default", Field::Default},
-        {"text", Field::Text},
-        {"text_for_message", Field::TextForMessage},
-        {"groupTitle", Field::GroupTitle},
-        {"groupIcon", Field::GroupIcon},
-        {"head_text", Field::HeadText},
-        {"head_text_width", Field::HeadTextWidth},
-        {"head_title_text", Field::HeadTitleText},
-        {"desc_text", Field::DescText},
-        {"button_text", Field::ButtonText},
-        {"text_type", Field::TextType},
-        {"icon", Field::Icon},
-        {"min_icon", Field::MinIcon},
-        {"max_icon", Field::MaxIcon},
-        {"min_icon_text", Field::MinIconText},
-        {"max_icon_text", Field::MaxIconText},
-        {"max_digit", Field::MaxDigit},
-        {"blank_line_count", Field::BlankLineCount},
-        {"isParagraph", Field::IsParagraph},
-        {"isHidden", Field::IsHidden},
-        {"isGroupMain", Field::IsGroupMain},
-        {"isEnabledIcon", Field::IsEnabledIcon},
-        {"isEnableSpread", Field::IsEnableSpread},
-        {"isEnabledButton", Field::IsEnabledButton},
-        {"isTargetOnlyHidden", Field::IsTargetOnlyHidden},
-        {"isInvert", Field::IsInvert},
-        {"other_controls", Field::OtherControls},
-        {"other_controls_enable_choice", Field::EnableChoice},
-        {"disableForPDE", Field::DisableForPDE},
-        {"conflict", Field::Conflict},
-        {"unrestorable_conflict", Field::UnrestorableConflict},
-        {"condition", Field::Condition},
-        {"logical_sum_condition", Field::LogicalSumCondition},
-        {"cooperation", Field::Cooperation},
-        {"cooperationnoinit", Field::CooperationNoInit},
-        {"hide", Field::Hide},
-    };
-    return fields;
+template <std::optional<std::string> D::*field>
+void text(D& c, const Value& v) {
+    c.*field = textOf(v);
+}
+template <bool D::*field>
+void flag(D& c, const Value& v) {
+    c.*field = flagOf(v);
+}
+template <long D::*field>
+void number(D& c, const Value& v) {
+    c.*field = numberOf(v);
+}
+template <std::vector<std::string> D::*field>
+void texts(D& c, const Value& v) {
+    c.*field = textsOf(v);
+}
+template <Dict D::*field>
+void table(D& c, const Value& v) {
+    const Dict* t = v.dict();
+    c.*field = t ? *t : Dict{};
 }
 
-Dict tableOf(const Value& v) {
-    const Dict* table = v.dict();
-    return table ? *table : Dict{};
+// The entries ControlDescription::read takes, by key.
+const std::unordered_map<std::string_view, EntryReader>& entryReaders() {
+    static const std::unordered_map<std::string_view, EntryReader> readers = {
+        {"control_type", [](D& c, const Value& v) { c.type = textOf(v).value_or(""); }},
+        {"mainKeyword", [](D& c, const Value& v) { c.mainKeyword = textOf(v).value_or(""); }},
+        {"maincoKeyword", [](D& c, const Value& v) { c.coKeyword = textOf(v).value_or(""); }},
+        {"choices",
+         [](D& c, const Value& v) {
+             if (const Array* choices = v.array()) {
+                 c.hasChoices = true;
+                 c.choices = *choices;
+             }
+         }},
+        {"min", text<&D::min>},
+        {"max", text<&D::max>},
+        {"default", text<&D::plainDefault>},
+        {"text", text<&D::text>},
+        {"text_for_message", text<&D::textForMessage>},
+        {"groupTitle",
+         [](D& c, const Value& v) {
+             c.groupTitle = textOf(v);
+             c.hasGroupTitleEntry = true;
+         }},
+        {"groupIcon", text<&D::groupIcon>},
+        {"head_text", text<&D::headText>},
+        {"head_text_width", text<&D::headTextWidth>},
+        {"head_title_text", text<&D::headTitleText>},
+        {"desc_text", text<&D::descText>},
+        {"button_text", text<&D::buttonText>},
+        {"text_type", text<&D::textType>},
+        {"icon", text<&D::icon>},
+        {"min_icon", text<&D::minIcon>},
+        {"max_icon", text<&D::maxIcon>},
+        {"min_icon_text", text<&D::minIconText>},
+        {"max_icon_text", text<&D::maxIconText>},
+        {"max_digit", number<&D::maxDigit>},
+        {"blank_line_count", number<&D::blankLineCount>},
+        {"isParagraph", flag<&D::isParagraph>},
+        {"isHidden", flag<&D::isHidden>},
+        {"isGroupMain",
+         [](D& c, const Value& v) {
+             c.isGroupMain = flagOf(v);
+             c.hasGroupMainEntry = true;
+         }},
+        {"isEnabledIcon", flag<&D::isEnabledIcon>},
+        {"isEnableSpread", flag<&D::isEnableSpread>},
+        {"isEnabledButton", flag<&D::isEnabledButton>},
+        {"isTargetOnlyHidden", flag<&D::isTargetOnlyHidden>},
+        {"isInvert", flag<&D::isInvert>},
+        {"other_controls", texts<&D::otherControls>},
+        {"other_controls_enable_choice",
+         [](D& c, const Value& v) {
+             c.enableChoice = textOf(v);
+             c.hasEnableChoice = true;
+         }},
+        {"disableForPDE", texts<&D::disableForPDE>},
+        {"conflict", table<&D::conflict>},
+        {"unrestorable_conflict", table<&D::unrestorableConflict>},
+        {"condition", table<&D::condition>},
+        {"logical_sum_condition", table<&D::logicalSumCondition>},
+        {"cooperation", table<&D::cooperation>},
+        {"cooperationnoinit", table<&D::cooperationNoInit>},
+        {"hide", table<&D::hide>},
+    };
+    return readers;
 }
 
 }  // namespace
@@ -213,77 +244,13 @@ ControlDescription ControlDescription::read(const Dict& d) {
     // NO, 0, an empty list or table).
     ControlDescription c;
     c.empty = d.empty();
-    const Value* defchoice = nullptr;
-    const Value* plainDefault = nullptr;
-    const auto& fields = fieldsByKey();
+    const auto& readers = entryReaders();
     for (const auto& [key, value] : d) {
-        const auto field = fields.find(key);
-        if (field == fields.end()) continue;
-        switch (field->second) {
-            case Field::ControlType: c.type = textOf(value).value_or(""); break;
-            case Field::MainKeyword: c.mainKeyword = textOf(value).value_or(""); break;
-            case Field::CoKeyword: c.coKeyword = textOf(value).value_or(""); break;
-            case Field::Choices:
-                if (const Array* choices = value.array()) {
-                    c.hasChoices = true;
-                    c.choices = *choices;
-                }
-                break;
-            case Field::Min: c.min = textOf(value); break;
-            case Field::Max: c.max = textOf(value); break;
-            case Field::DefChoice: defchoice = &value; break;
-            case Field::Default: plainDefault = &value; break;
-            case Field::Text: c.text = textOf(value); break;
-            case Field::TextForMessage: c.textForMessage = textOf(value); break;
-            case Field::GroupTitle:
-                c.groupTitle = textOf(value);
-                c.hasGroupTitleEntry = true;
-                break;
-            case Field::GroupIcon: c.groupIcon = textOf(value); break;
-            case Field::HeadText: c.headText = textOf(value); break;
-            case Field::HeadTextWidth: c.headTextWidth = textOf(value); break;
-            case Field::HeadTitleText: c.headTitleText = textOf(value); break;
-            case Field::DescText: c.descText = textOf(value); break;
-            case Field::ButtonText: c.buttonText = textOf(value); break;
-            case Field::TextType: c.textType = textOf(value); break;
-            case Field::Icon: c.icon = textOf(value); break;
-            case Field::MinIcon: c.minIcon = textOf(value); break;
-            case Field::MaxIcon: c.maxIcon = textOf(value); break;
-            case Field::MinIconText: c.minIconText = textOf(value); break;
-            case Field::MaxIconText: c.maxIconText = textOf(value); break;
-            case Field::MaxDigit: c.maxDigit = numberOf(value); break;
-            case Field::BlankLineCount: c.blankLineCount = numberOf(value); break;
-            case Field::IsParagraph: c.isParagraph = flagOf(value); break;
-            case Field::IsHidden: c.isHidden = flagOf(value); break;
-            case Field::IsGroupMain:
-                c.isGroupMain = flagOf(value);
-                c.hasGroupMainEntry = true;
-                break;
-            case Field::IsEnabledIcon: c.isEnabledIcon = flagOf(value); break;
-            case Field::IsEnableSpread: c.isEnableSpread = flagOf(value); break;
-            case Field::IsEnabledButton: c.isEnabledButton = flagOf(value); break;
-            case Field::IsTargetOnlyHidden: c.isTargetOnlyHidden = flagOf(value); break;
-            case Field::IsInvert: c.isInvert = flagOf(value); break;
-            case Field::OtherControls: c.otherControls = textsOf(value); break;
-            case Field::EnableChoice:
-                c.enableChoice = textOf(value);
-                c.hasEnableChoice = true;
-                break;
-            case Field::DisableForPDE: c.disableForPDE = textsOf(value); break;
-            case Field::Conflict: c.conflict = tableOf(value); break;
-            case Field::UnrestorableConflict: c.unrestorableConflict = tableOf(value); break;
-            case Field::Condition: c.condition = tableOf(value); break;
-            case Field::LogicalSumCondition: c.logicalSumCondition = tableOf(value); break;
-            case Field::Cooperation: c.cooperation = tableOf(value); break;
-            case Field::CooperationNoInit: c.cooperationNoInit = tableOf(value); break;
-            case Field::Hide: c.hide = tableOf(value); break;
-        }
+        if (auto reader = readers.find(key); reader != readers.end()) reader->second(c, value);
     }
     c.kind = controlKindOf(c.type);
     // "defchoice" when the description has one, else "default".
-    if (defchoice) c.defaultText = textOf(*defchoice);
-    else if (plainDefault) c.defaultText = textOf(*plainDefault);
-    if (plainDefault) c.plainDefault = textOf(*plainDefault);
+    c.defaultText = d.contains("defchoice") ? textOf(d["defchoice"]) : c.plainDefault;
     c.rules = RuleTables::read(d);
     return c;
 }
