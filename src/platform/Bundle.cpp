@@ -135,46 +135,42 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     std::string file = type.empty() ? name : name + "." + type;
     if (leavesFolder(file)) return std::nullopt;  // a resource never lies outside the bundle
     const std::string res = subdirectory.empty() ? resourcePath() : joined(resourcePath(), subdirectory);
-    const unsigned batch = ResourceLookupBatch::current();
-    if (batch == 0) {
-        std::string direct = joined(res, file);
-        if (isFile(direct)) return direct;
-        for (auto& folder : languageFolders()) {
-            std::string p = joined(joined(res, folder), file);
-            if (isFile(p)) return p;
-        }
-        return std::nullopt;
-    }
-
     // Within a batch each file is looked for once per language order: building a pane's
     // controls asks for the same icons again and again.
-    std::string key = subdirectory;
-    key += '\0';
-    key += file;
-    auto cached = resourcePaths_.find(key);
-    const bool kept = cached != resourcePaths_.end() && cached->second.batch == batch;
-    if (kept && cached->second.direct) return cached->second.path;
-    std::vector<std::string> folders = languageFolders();
-    if (kept && cached->second.folders == folders) return cached->second.path;
-    if (resourcePaths_.size() >= kMaxKeptResourcePaths) resourcePaths_.clear();
-    ResourcePath& slot = resourcePaths_[std::move(key)];
-    slot = {};
-    slot.batch = batch;
-    std::string direct = joined(res, file);
-    if (isFile(direct)) {
-        slot.direct = true;
-        slot.path = std::move(direct);
-        return slot.path;
-    }
-    for (auto& folder : folders) {
-        std::string p = joined(joined(res, folder), file);
-        if (isFile(p)) {
-            slot.path = std::move(p);
-            break;
+    ResourcePath* kept = nullptr;
+    std::vector<std::string> folders;
+    if (const unsigned batch = ResourceLookupBatch::current()) {
+        std::string key = subdirectory;
+        key += '\0';
+        key += file;
+        auto cached = resourcePaths_.find(key);
+        if (cached != resourcePaths_.end() && cached->second.batch == batch) {
+            if (cached->second.direct) return cached->second.path;
+            folders = languageFolders();
+            if (cached->second.folders == folders) return cached->second.path;
         }
+        if (resourcePaths_.size() >= kMaxKeptResourcePaths) resourcePaths_.clear();
+        kept = &resourcePaths_[std::move(key)];
+        *kept = {};
+        kept->batch = batch;
     }
-    slot.folders = std::move(folders);
-    return slot.path;
+
+    std::optional<std::string> found;
+    if (std::string direct = joined(res, file); isFile(direct)) {
+        found = std::move(direct);
+        if (kept) kept->direct = true;
+    } else {
+        if (folders.empty()) folders = languageFolders();
+        for (const auto& folder : folders) {
+            if (std::string p = joined(joined(res, folder), file); isFile(p)) {
+                found = std::move(p);
+                break;
+            }
+        }
+        if (kept) kept->folders = std::move(folders);
+    }
+    if (kept) kept->path = found;
+    return found;
 }
 
 namespace {
