@@ -1,11 +1,8 @@
 #include "platform/Language.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace halden::Language {
@@ -20,30 +17,13 @@ void addUnique(std::vector<std::string>& list, const std::string& code) {
     if (!code.empty() && std::find(list.begin(), list.end(), code) == list.end()) list.push_back(code);
 }
 
-// The locale variables the preferred languages come from, as getenv answers them (the
-// first entry of each name in the environment), found in one pass over it: the
-// preferred language is asked for at every string table look-up.
+// The locale variables the preferred languages come from.
 struct LocaleVariables {
-    const char* lcAll = nullptr;
-    const char* lcMessages = nullptr;
-    const char* lang = nullptr;
-    const char* language = nullptr;
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    const char* language = std::getenv("LANGUAGE");
 
-    LocaleVariables() {
-        for (char** entry = environ; entry && *entry; ++entry) {
-            const char* text = *entry;
-            if (text[0] != 'L') continue;
-            const char* eq = std::strchr(text, '=');
-            if (!eq) continue;
-            const std::string_view name(text, static_cast<std::size_t>(eq - text));
-            const char** slot = name == "LC_ALL"        ? &lcAll
-                                : name == "LC_MESSAGES" ? &lcMessages
-                                : name == "LANG"        ? &lang
-                                : name == "LANGUAGE"    ? &language
-                                                        : nullptr;
-            if (slot && !*slot) *slot = eq + 1;
-        }
-    }
     // LC_ALL, else LC_MESSAGES, else LANG: the locale that names one language.
     const char* single() const {
         return (lcAll && *lcAll) ? lcAll : (lcMessages && *lcMessages) ? lcMessages : lang;
