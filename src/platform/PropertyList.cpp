@@ -664,19 +664,14 @@ Value parseWithin(std::string_view bytes, const Budget& budget, std::string& ref
     // that bound the scan cannot refuse for the budget, and a document the direct reader
     // takes nests well inside the scan's depth bound. Such input goes to the reader
     // without the scan.
-    bool directTried = false;
-    if (!binary && bytes.size() <= budget.bytes / (kValueBytes + 1)) {
-        Value direct;
-        if (DirectXmlReader(bytes).document(direct)) return direct;
-        directTried = true;
-    }
+    const bool directFirst = !binary && bytes.size() <= budget.bytes / (kValueBytes + 1);
+    auto readDirect = [&](Value& out) { return !binary && DirectXmlReader(bytes).document(out); };
+    Value direct;
+    if (directFirst && readDirect(direct)) return direct;
     const Scan scan = binary ? scanBinary(bytes, budget.bytes) : scanXml(bytes, budget.bytes);
     if (scan == Scan::OverBudget) refusal = overBudget(budget);
     if (scan != Scan::Accepted) return Value();
-    if (!binary && !directTried) {
-        Value direct;
-        if (DirectXmlReader(bytes).document(direct)) return direct;
-    }
+    if (!directFirst && readDirect(direct)) return direct;
     const libplist::Api& lib = libplist::api();
     if (!lib.loaded) {
         SystemLog::log(lib.error);
