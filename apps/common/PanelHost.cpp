@@ -68,10 +68,9 @@ void appendShellWord(std::string& line, std::string_view word) {
     line += '\'';
 }
 
-// " -o NAME=VALUE" appended to line, NAME=VALUE as one shell word; word is the buffer it
-// is formed in.
-void appendOption(std::string& line, std::string& word, std::string_view name, std::string_view value) {
-    word.assign(name);
+// " -o NAME=VALUE" appended to line, NAME=VALUE as one shell word.
+void appendOption(std::string& line, std::string_view name, std::string_view value) {
+    std::string word(name);
     word += '=';
     word += value;
     line += " -o ";
@@ -210,18 +209,17 @@ bool isPasswordSettingsKey(const std::string& key) {
 
 std::string lpLine(ppd_file_t* ppd, const MemoryPrintSettings& settings) {
     std::string line = "lp";
-    std::string word;
     for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
         const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword);
         if (!marked || std::string_view(marked->choice) == option->defchoice) continue;
-        appendOption(line, word, option->keyword, marked->choice);
+        appendOption(line, option->keyword, marked->choice);
     }
     for (const auto& [key, value] : settings.values()) {
         if (isPasswordSettingsKey(key)) continue;
         if (const std::string* text = value.string()) {
-            appendOption(line, word, key, *text);
+            appendOption(line, key, *text);
         } else {
-            appendOption(line, word, key, value.stringValue());
+            appendOption(line, key, value.stringValue());
         }
     }
     return line;
