@@ -1,6 +1,7 @@
 #include "platform/IcuLibrary.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -35,14 +36,17 @@ constexpr IcuLibrary kUnavailable{kIcuLibraryInterfaceVersion,
                                   replaceNothing,
                                   noClass};
 
-// The library beside the core's own file: the build tree and the installed layout both
-// keep them in one folder.
+// The library beside the core's own file (the build tree and the installed layout both keep
+// them in one folder); for a program that carries the core, found by its name through the
+// program's run path, which names the library folder.
 std::string libraryPath() {
     Dl_info info{};
     if (!::dladdr(reinterpret_cast<const void*>(&icuLibrary), &info) || !info.dli_fname) return HALDEN_ICU_LIBRARY;
     std::string core = info.dli_fname;
     const std::size_t slash = core.rfind('/');
-    return slash == std::string::npos ? std::string(HALDEN_ICU_LIBRARY) : core.substr(0, slash + 1) + HALDEN_ICU_LIBRARY;
+    if (slash == std::string::npos) return HALDEN_ICU_LIBRARY;
+    std::string beside = core.substr(0, slash + 1) + HALDEN_ICU_LIBRARY;
+    return ::access(beside.c_str(), F_OK) == 0 ? beside : std::string(HALDEN_ICU_LIBRARY);
 }
 
 const IcuLibrary* load() {

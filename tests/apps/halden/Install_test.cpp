@@ -1,6 +1,7 @@
 // `cmake --install` into a scratch prefix gives a copy of halden that runs on its own: it
-// finds its core through its RPATH, the panel bundle beside it with its option panes, and
-// the password encoder in that bundle.
+// carries its core (or finds it through its RPATH, where the build links it shared), finds
+// the core's ICU library in the library folder, the panel bundle beside it with its option
+// panes, and the password encoder in that bundle.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,7 +43,13 @@ protected:
 TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {
     CliRun libraries = runProgram("ldd", "'" + program + "'");
     ASSERT_EQ(libraries.exitCode, 0) << libraries.err;
-    EXPECT_NE(libraries.out.find("libhalden_core.so => " + prefix + "/"), std::string::npos) << libraries.out;
+    if (HALDEN_PROGRAM_CARRIES_CORE) {
+        // Neither the core nor the C++ runtime is bound at start-up: the program carries both.
+        EXPECT_EQ(libraries.out.find("libhalden_core"), std::string::npos) << libraries.out;
+        EXPECT_EQ(libraries.out.find("libstdc++"), std::string::npos) << libraries.out;
+    } else {
+        EXPECT_NE(libraries.out.find("libhalden_core.so => " + prefix + "/"), std::string::npos) << libraries.out;
+    }
     // libcurl is opened when HTTP is first used, and libplist when a property list first
     // needs it, not at start-up.
     EXPECT_EQ(libraries.out.find("libcurl"), std::string::npos) << libraries.out;
@@ -66,6 +73,12 @@ TEST_F(Install, TheInstalledCopyRunsWithItsOwnCoreAndBundle) {
     std::string encoded = nlohmann::json::parse(canonical.out)["SecPrintPassword"];
     EXPECT_FALSE(encoded.empty());
     EXPECT_NE(encoded, "1234");
+
+    // A text measured in the local encoding goes through the ICU library of the library folder
+    // (without it the measure would be 0).
+    CliRun measured = run("text check --max-bytes 4 \"\xE3\x81\x82" "b\"");
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_EQ(nlohmann::json::parse(measured.out), nlohmann::json::parse(R"({"measure": 2, "valid": true})"));
 
     CliRun map = run("device-data map --ppd '" + bundle + "/Contents/Resources/Halden.ppd'", "", "LANGUAGE=en");
     ASSERT_EQ(map.exitCode, 0) << map.err;
