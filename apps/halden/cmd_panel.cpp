@@ -58,6 +58,7 @@
 #include "panes/PrintOptionTreeDataSource.h"
 #include "platform/Bundle.h"
 #include "platform/CupsHost.h"
+#include "platform/Heap.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Matrix.h"
@@ -254,6 +255,8 @@ json halden::cli::conflictsJson(const VoskPDEByCocoa& panel) {
 // --- The run ----------------------------------------------------------------------------
 
 int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChanges, const AfterSave& afterSave) {
+    // The panel, its controls and their descriptions take a few MiB, kept until the end.
+    Heap::reserveForRun(std::size_t{8} << 20);
     std::vector<Change> changes = parseChanges(o.sets);
 
     auto bundle = cli::openBundle(o.bundle);
