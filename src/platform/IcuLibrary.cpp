@@ -37,16 +37,23 @@ constexpr IcuLibrary kUnavailable{kIcuLibraryInterfaceVersion,
                                   noClass};
 
 // The library beside the core's own file (the build tree and the installed layout both keep
-// them in one folder); for a program that carries the core, found by its name through the
-// program's run path, which names the library folder.
+// them in one folder); for a program that carries the core, in the library folder next to the
+// program's folder when installed, else where the build wrote it. Its bare name, for the
+// loader's search, when none of these is there.
 std::string libraryPath() {
     Dl_info info{};
-    if (!::dladdr(reinterpret_cast<const void*>(&icuLibrary), &info) || !info.dli_fname) return HALDEN_ICU_LIBRARY;
-    std::string core = info.dli_fname;
-    const std::size_t slash = core.rfind('/');
-    if (slash == std::string::npos) return HALDEN_ICU_LIBRARY;
-    std::string beside = core.substr(0, slash + 1) + HALDEN_ICU_LIBRARY;
-    return ::access(beside.c_str(), F_OK) == 0 ? beside : std::string(HALDEN_ICU_LIBRARY);
+    std::string folder;
+    if (::dladdr(reinterpret_cast<const void*>(&icuLibrary), &info) && info.dli_fname) {
+        const std::string object = info.dli_fname;
+        const std::size_t slash = object.rfind('/');
+        if (slash != std::string::npos) folder = object.substr(0, slash + 1);
+    }
+    const std::string candidates[] = {folder + HALDEN_ICU_LIBRARY,
+                                      folder + HALDEN_LIBRARIES_FROM_PROGRAM "/" HALDEN_ICU_LIBRARY, HALDEN_ICU_BUILT};
+    for (const std::string& candidate : candidates) {
+        if (candidate.front() == '/' && ::access(candidate.c_str(), F_OK) == 0) return candidate;
+    }
+    return HALDEN_ICU_LIBRARY;
 }
 
 const IcuLibrary* load() {
