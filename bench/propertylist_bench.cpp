@@ -9,9 +9,13 @@
 #include <plist/plist.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../tests/support/SharedReferenceList.h"
+#include "platform/FileSystem.h"
 #include "platform/PropertyList.h"
 
 namespace {
@@ -46,6 +50,31 @@ void BM_SharedReferences_raw(benchmark::State& state) {
     reportMemory(state);
 }
 
+// Every XML property list and strings table of the bundle, read from memory: the
+// description files a panel reads at start-up.
+void BM_BundleXml_ours(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(HALDEN_SOURCE_DIR "/resources")) {
+        const auto ext = entry.path().extension();
+        if (ext != ".plist" && ext != ".strings") continue;
+        auto read = halden::FileSystem::readFileUpTo(entry.path().string(), 64u << 20);
+        if (read.bytes) files.push_back(*read.bytes);
+    }
+    std::sort(files.begin(), files.end());
+    const auto budget = halden::PropertyList::descriptionBudget();
+    std::size_t bytes = 0;
+    for (const auto& f : files) bytes += f.size();
+    for (auto _ : state) {
+        for (const auto& f : files) {
+            halden::Value v = halden::PropertyList::parse(f, budget);
+            if (v.isNone()) state.SkipWithError("a bundle file did not read");
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+BENCHMARK(BM_BundleXml_ours)->Name("BundleXml/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SharedReferences_ours)->Name("SharedReferences/ours")->Arg(1670)->Unit(benchmark::kMillisecond);
 // A single iteration: one parse takes seconds and gigabytes.
 BENCHMARK(BM_SharedReferences_raw)->Name("SharedReferences/raw")->Arg(1670)->Iterations(1)->Unit(benchmark::kMillisecond);
