@@ -363,6 +363,39 @@ void Dict::set(std::string_view key, Value value) {
 
 void Dict::add(std::string_view key, Value value) { set(key, std::move(value)); }
 
+Dict::Entry& Dict::append() { return entries_.emplace_back(); }
+
+void Dict::endAppend() {
+    if (entries_.size() <= kScannedEntries) {
+        slots_.clear();
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            auto first = std::find_if(entries_.begin(), it, [&](const Entry& e) { return e.first == it->first; });
+            if (first == it) {
+                ++it;
+                continue;
+            }
+            first->second = std::move(it->second);
+            it = entries_.erase(it);
+        }
+        return;
+    }
+    // The index is sized once for all entries; each key is hashed once.
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const std::size_t hash = hashOf(it->first);
+        Slot& slot = slots_[placeOf(it->first, hash)];
+        if (slot.hash != 0) {
+            slot.entry->second = std::move(it->second);
+            it = entries_.erase(it);
+            continue;
+        }
+        slot = Slot{hash, it};
+        ++it;
+    }
+}
+
 bool Dict::remove(std::string_view key) {
     if (slots_.empty()) {
         auto it = scan(key);

@@ -22,6 +22,45 @@ TEST(Dict, KeepsInsertionOrderAndPlaceOnOverwrite) {
     }
 }
 
+TEST(Dict, AppendedEntriesSettleAsSetStoresThem) {
+    // Key sequences around the size where a dictionary starts its index, with repeats.
+    const std::vector<std::vector<std::string>> sequences = {
+        {},
+        {"a"},
+        {"a", "b", "a"},
+        {"k", "k", "k"},
+        {"1", "2", "3", "4", "5", "6", "7", "8", "1"},
+        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "2", "9", "10"},
+        {"a long key that is no short string", "b", "a long key that is no short string"},
+    };
+    for (const auto& keys : sequences) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        Dict appended;
+        Dict stored;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Dict::Entry& entry = appended.append();
+            entry.first = keys[i];
+            entry.second = Value(static_cast<int>(i));
+            stored.set(keys[i], static_cast<int>(i));
+        }
+        appended.endAppend();
+        EXPECT_EQ(appended.keys(), stored.keys());
+        for (const auto& key : keys) {
+            EXPECT_EQ(appended[key], stored[key]) << key;
+        }
+        // The dictionary goes on as one filled by set.
+        for (Dict* d : {&appended, &stored}) {
+            d->set("new", -1);
+            if (!keys.empty()) {
+                EXPECT_TRUE(d->remove(keys.front()));
+            }
+            d->set("1", -2);
+        }
+        EXPECT_EQ(appended.keys(), stored.keys());
+        EXPECT_EQ(appended, stored);
+    }
+}
+
 TEST(Value, CopiesAreIndependent) {
     Value original(Array{Value("x")});
     Value copy = original;
