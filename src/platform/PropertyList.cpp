@@ -408,9 +408,32 @@ Scan scanBinary(std::string_view b, std::uint64_t budget) {
 // Where the reader succeeds, its value is the one libplist and fromPlist() give.
 class DirectXmlReader {
 public:
-    explicit DirectXmlReader(std::string_view bytes) : b_(bytes) {}
+    explicit DirectXmlReader(std::string_view bytes)
+        : b_(bytes), nextAmpersand_(find('&', 0)), nextReturn_(find('\r', 0)) {}
 
+    // The document's value; none when the reader gives up.
     bool document(Value& out) {
+        if (plist(out)) return true;
+        out = Value();
+        return false;
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+    // The position of the first c at or after from; the end of the input when there is none.
+    std::size_t find(char c, std::size_t from) const {
+        const void* at = std::memchr(b_.data() + from, c, b_.size() - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - b_.data()) : b_.size();
+    }
+    // The position of the next c at or after the reader, kept in next between calls: the
+    // reader only moves forward, so the input is searched for c once in all.
+    std::size_t upcoming(char c, std::size_t& next) const {
+        if (next < i_) next = find(c, i_);
+        return next;
+    }
+
+    bool plist(Value& out) {
         skipSpace();
         if (accept("<?xml")) {
             if (!skipPast("?>")) return false;
@@ -434,23 +457,21 @@ public:
         return i_ == b_.size();
     }
 
-private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-    // A character that ends an element's name.
-    static bool endsName(char c) { return c == '/' || c == '>' || c == '<' || isSpace(c); }
-
     // Skips white space and the comments between elements.
     void skipSpace() {
         for (;;) {
             while (i_ < b_.size() && isSpace(b_[i_])) ++i_;
-            if (!b_.substr(i_).starts_with("<!--")) return;
+            if (!at("<!--")) return;
             const std::size_t end = b_.find("-->", i_ + 4);
             if (end == std::string_view::npos) return;  // left for value() to give up on
             i_ = end + 3;
         }
     }
+    bool at(std::string_view token) const {
+        return b_.size() - i_ >= token.size() && std::memcmp(b_.data() + i_, token.data(), token.size()) == 0;
+    }
     bool accept(std::string_view token) {
-        if (b_.substr(i_, token.size()) != token) return false;
+        if (!at(token)) return false;
         i_ += token.size();
         return true;
     }
@@ -463,16 +484,12 @@ private:
 
     // The text up to the closing tag, entities decoded; the reader stands after the tag.
     bool text(std::string_view closing, std::string& out) {
-        // One pass to the '<' that ends the text, noting an entity or a carriage return.
-        std::size_t lt = i_;
-        bool entity = false;
-        for (; lt < b_.size() && b_[lt] != '<'; ++lt) {
-            if (b_[lt] == '\r') return false;
-            entity = entity || b_[lt] == '&';
-        }
-        if (lt == b_.size() || b_.substr(lt, closing.size()) != closing) return false;
+        const std::size_t lt = find('<', i_);
+        if (upcoming('\r', nextReturn_) < lt) return false;
+        const bool entity = upcoming('&', nextAmpersand_) < lt;
         const std::string_view raw = b_.substr(i_, lt - i_);
-        i_ = lt + closing.size();
+        i_ = lt;
+        if (!accept(closing)) return false;
         if (!entity) {
             out.assign(raw);
             return true;
@@ -482,10 +499,10 @@ private:
         out.clear();
         out.reserve(raw.size());
         for (std::size_t k = 0; k < raw.size();) {
-            if (raw[k] != '&') {
-                out += raw[k++];
-                continue;
-            }
+            const std::size_t amp = std::min(raw.find('&', k), raw.size());
+            out.append(raw, k, amp - k);
+            k = amp;
+            if (k == raw.size()) break;
             if (raw.substr(k).starts_with("&#")) {
                 if (!characterReference(raw, k, out)) return false;
                 continue;
@@ -537,7 +554,7 @@ private:
         return true;
     }
 
-    static bool integer(std::string_view t, long long& out) {
+    static bool parseInteger(std::string_view t, long long& out) {
         const bool negative = t.starts_with('-');
         const std::string_view digits = negative ? t.substr(1) : t;
         // Up to 18 digits never overflow; a leading zero would be octal to libplist.
@@ -551,85 +568,104 @@ private:
         return true;
     }
 
-    static bool real(const std::string& t, double& out) {
+    static bool parseReal(const std::string& t, double& out) {
         if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
         out = std::strtod(t.c_str(), nullptr);
         return true;
     }
 
-    // One value element; the reader stands at its '<' and ends after it.
+    // One value element; the reader stands at its '<' and ends after it. An element is one
+    // of the tags below exactly, without attributes or spaces; its first letter narrows
+    // the choice.
     bool value(int depth, Value& out) {
-        if (depth > kMaxDepth || !accept("<")) return false;
-        std::size_t end = i_;
-        while (end < b_.size() && !endsName(b_[end])) ++end;
-        if (end == b_.size()) return false;
-        const std::string_view name = b_.substr(i_, end - i_);
-        i_ = end;
-        const bool empty = accept("/>");
-        if (!empty && !accept(">")) return false;
-        if (name == "dict") return empty ? (out = Value(Dict()), true) : dict(depth, out);
-        if (name == "array") return empty ? (out = Value(Array()), true) : array(depth, out);
-        if (name == "true" || name == "false") {
-            out = Value(name == "true");
-            return empty;
-        }
-        if (empty) {
-            if (name != "string") return false;
+        if (depth > kMaxDepth || !accept("<") || i_ == b_.size()) return false;
+        switch (b_[i_]) {
+        case 's':
+            if (accept("string>")) return string(out);
+            if (!accept("string/>")) return false;
             out = Value(std::string());
             return true;
-        }
-        std::string t;
-        if (name == "string") {
-            if (!text("</string>", t)) return false;
-            out = Value(std::move(t));
+        case 'd':
+            if (accept("dict>")) return dict(depth, out);
+            if (!accept("dict/>")) return false;
+            out = Value(Dict());
             return true;
-        }
-        if (name == "integer") {
-            long long v = 0;
-            if (!text("</integer>", t) || !integer(t, v)) return false;
-            out = Value(v);
+        case 'a':
+            if (accept("array>")) return array(depth, out);
+            if (!accept("array/>")) return false;
+            out = Value(Array());
             return true;
-        }
-        if (name == "real") {
-            double v = 0;
-            if (!text("</real>", t) || !real(t, v)) return false;
-            out = Value(v);
+        case 'i': return accept("integer>") && integer(out);
+        case 'r': return accept("real>") && real(out);
+        case 't':
+            if (!accept("true/>")) return false;
+            out = Value(true);
             return true;
+        case 'f':
+            if (!accept("false/>")) return false;
+            out = Value(false);
+            return true;
+        default: return false;
         }
-        return false;
     }
 
+    bool string(Value& out) {
+        std::string t;
+        if (!text("</string>", t)) return false;
+        out = Value(std::move(t));
+        return true;
+    }
+
+    bool integer(Value& out) {
+        std::string t;
+        long long v = 0;
+        if (!text("</integer>", t) || !parseInteger(t, v)) return false;
+        out = Value(v);
+        return true;
+    }
+
+    bool real(Value& out) {
+        std::string t;
+        double v = 0;
+        if (!text("</real>", t) || !parseReal(t, v)) return false;
+        out = Value(v);
+        return true;
+    }
+
+    // Containers are built in place: each entry and element is read straight into its
+    // place in the value.
     bool dict(int depth, Value& out) {
-        Dict d;
-        std::string key;
+        out = Value(Dict());
+        Dict& d = *out.mutableDict();
         for (;;) {
             skipSpace();
             if (accept("</dict>")) break;
-            if (!accept("<key>") || !text("</key>", key)) return false;
+            if (!accept("<key>")) return false;
+            Dict::Entry& entry = d.append();
+            if (!text("</key>", entry.first)) return false;
             skipSpace();
-            Value v;
-            if (!value(depth + 1, v)) return false;
-            d.add(key, std::move(v));
+            if (!value(depth + 1, entry.second)) return false;
         }
+        d.endAppend();
         // libplist reads a dictionary of the one key "CF$UID" as a reference of its own.
-        if (d.size() == 1 && d.contains("CF$UID")) return false;
-        out = Value(std::move(d));
-        return true;
+        return !(d.size() == 1 && d.contains("CF$UID"));
     }
 
     bool array(int depth, Value& out) {
-        Array a;
+        out = Value(Array());
+        Array& a = *out.mutableArray();
         for (;;) {
             skipSpace();
-            if (accept("</array>")) break;
+            if (accept("</array>")) return true;
             if (!value(depth + 1, a.emplace_back())) return false;
         }
-        out = Value(std::move(a));
-        return true;
     }
 
     std::string_view b_;
     std::size_t i_ = 0;
+    // Where the next '&' and the next carriage return lie (see upcoming()).
+    std::size_t nextAmpersand_;
+    std::size_t nextReturn_;
 };
 
 // "N bytes (setting NAME)", the end of every refusal line.
