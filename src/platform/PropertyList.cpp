@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -483,21 +485,25 @@ private:
     }
 
     // The text up to the closing tag, entities decoded; the reader stands after the tag.
-    bool text(std::string_view closing, std::string& out) {
+    // None when the text or its end lies outside the plain form. Text with entities is
+    // decoded into a buffer of the reader, valid until the next text is read.
+    std::optional<std::string_view> text(std::string_view closing) {
         const std::size_t lt = find('<', i_);
-        if (upcoming('\r', nextReturn_) < lt) return false;
+        if (upcoming('\r', nextReturn_) < lt) return std::nullopt;
         const bool entity = upcoming('&', nextAmpersand_) < lt;
         const std::string_view raw = b_.substr(i_, lt - i_);
         i_ = lt;
-        if (!accept(closing)) return false;
-        if (!entity) {
-            out.assign(raw);
-            return true;
-        }
+        if (!accept(closing)) return std::nullopt;
+        if (!entity) return raw;
+        if (!decode(raw, decoded_)) return std::nullopt;
+        return decoded_;
+    }
+
+    // Text with the five named entities and character references replaced.
+    static bool decode(std::string_view raw, std::string& out) {
         static constexpr std::pair<std::string_view, char> kEntities[] = {
             {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
         out.clear();
-        out.reserve(raw.size());
         for (std::size_t k = 0; k < raw.size();) {
             const std::size_t amp = std::min(raw.find('&', k), raw.size());
             out.append(raw, k, amp - k);
@@ -568,9 +574,9 @@ private:
         return true;
     }
 
-    static bool parseReal(const std::string& t, double& out) {
-        if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-        out = std::strtod(t.c_str(), nullptr);
+    static bool parseReal(std::string_view t, double& out) {
+        if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+        out = std::strtod(std::string(t).c_str(), nullptr);
         return true;
     }
 
@@ -610,24 +616,24 @@ private:
     }
 
     bool string(Value& out) {
-        std::string t;
-        if (!text("</string>", t)) return false;
-        out = Value(std::move(t));
+        const std::optional<std::string_view> t = text("</string>");
+        if (!t) return false;
+        out.assignString(*t);
         return true;
     }
 
     bool integer(Value& out) {
-        std::string t;
+        const std::optional<std::string_view> t = text("</integer>");
         long long v = 0;
-        if (!text("</integer>", t) || !parseInteger(t, v)) return false;
+        if (!t || !parseInteger(*t, v)) return false;
         out = Value(v);
         return true;
     }
 
     bool real(Value& out) {
-        std::string t;
+        const std::optional<std::string_view> t = text("</real>");
         double v = 0;
-        if (!text("</real>", t) || !parseReal(t, v)) return false;
+        if (!t || !parseReal(*t, v)) return false;
         out = Value(v);
         return true;
     }
@@ -641,24 +647,39 @@ private:
             skipSpace();
             if (accept("</dict>")) break;
             if (!accept("<key>")) return false;
-            Dict::Entry& entry = d.append();
-            if (!text("</key>", entry.first)) return false;
+            const std::optional<std::string_view> key = text("</key>");
+            if (!key) return false;
+            Value& entry = d.append(*key);
             skipSpace();
-            if (!value(depth + 1, entry.second)) return false;
+            if (!value(depth + 1, entry)) return false;
         }
         d.endAppend();
         // libplist reads a dictionary of the one key "CF$UID" as a reference of its own.
         return !(d.size() == 1 && d.contains("CF$UID"));
     }
 
+    // The elements gather in a list kept for the depth, whose room serves every array
+    // read there, and move to an array of their number.
     bool array(int depth, Value& out) {
-        out = Value(Array());
-        Array& a = *out.mutableArray();
+        std::vector<Value>& read = elements(depth);
         for (;;) {
             skipSpace();
-            if (accept("</array>")) return true;
-            if (!value(depth + 1, a.emplace_back())) return false;
+            if (accept("</array>")) break;
+            if (!value(depth + 1, read.emplace_back())) return false;
         }
+        Array a;
+        a.reserve(read.size());
+        std::move(read.begin(), read.end(), std::back_inserter(a));
+        read.clear();
+        out = Value(std::move(a));
+        return true;
+    }
+
+    std::vector<Value>& elements(int depth) {
+        const auto at = static_cast<std::size_t>(depth);
+        if (at >= elements_.size()) elements_.resize(at + 1);
+        elements_[at].clear();
+        return elements_[at];
     }
 
     std::string_view b_;
@@ -666,6 +687,10 @@ private:
     // Where the next '&' and the next carriage return lie (see upcoming()).
     std::size_t nextAmpersand_;
     std::size_t nextReturn_;
+    std::string decoded_;
+    // The elements of the arrays being read, by depth; a deque, so that the lists of the
+    // outer arrays stay in place while inner ones are added.
+    std::deque<std::vector<Value>> elements_;
 };
 
 // "N bytes (setting NAME)", the end of every refusal line.

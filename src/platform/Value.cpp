@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/StringHash.h"
@@ -92,6 +93,11 @@ std::optional<double> Value::real() const {
 std::optional<Date> Value::date() const {
     if (auto* d = std::get_if<Date>(&v_)) return *d;
     return std::nullopt;
+}
+
+void Value::assignString(std::string_view s) {
+    if (v_.index() >= kFirstContainerIndex) takeApartNested();
+    v_.emplace<std::string>(s);
 }
 
 Array* Value::mutableArray() {
@@ -363,7 +369,9 @@ void Dict::set(std::string_view key, Value value) {
 
 void Dict::add(std::string_view key, Value value) { set(key, std::move(value)); }
 
-Dict::Entry& Dict::append() { return entries_.emplace_back(); }
+Value& Dict::append(std::string_view key) {
+    return entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).second;
+}
 
 void Dict::endAppend() {
     if (entries_.size() <= kScannedEntries) {

@@ -87,6 +87,9 @@ public:
     std::optional<double> real() const;           // integers and reals
     std::optional<Date> date() const;
 
+    // Makes this value the string s, built in place.
+    void assignString(std::string_view s);
+
     // Mutable access to a held array or dictionary (unshared first); null otherwise.
     Array* mutableArray();
     Dict* mutableDict();
@@ -159,11 +162,11 @@ public:
     // The same as set, for filling a dictionary whose keys are mostly new (a file being
     // read); set looks a key up once, also when it adds it.
     void add(std::string_view key, Value value);
-    // Filling a dictionary being read, in two steps: append() adds an empty entry last
-    // without looking its key up, for the caller to fill in place; endAppend() then settles
-    // repeated keys as set() would have (the later value wins, the key keeps its first
-    // place) and indexes the entries. In between, only append() may be used.
-    Entry& append();
+    // Filling a dictionary being read, in two steps: append() adds key last without looking
+    // it up and answers its value, none, for the caller to fill in place; endAppend() then
+    // settles repeated keys as set() would have (the later value wins, the key keeps its
+    // first place) and indexes the entries. In between, only append() may be used.
+    Value& append(std::string_view key);
     void endAppend();
     // Makes room in the index for count keys, so that filling it does not rehash.
     void reserve(std::size_t count);

@@ -38,9 +38,7 @@ TEST(Dict, AppendedEntriesSettleAsSetStoresThem) {
         Dict appended;
         Dict stored;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            Dict::Entry& entry = appended.append();
-            entry.first = keys[i];
-            entry.second = Value(static_cast<int>(i));
+            appended.append(keys[i]) = Value(static_cast<int>(i));
             stored.set(keys[i], static_cast<int>(i));
         }
         appended.endAppend();
