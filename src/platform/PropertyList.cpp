@@ -462,7 +462,10 @@ private:
     // Skips white space and the comments between elements.
     void skipSpace() {
         for (;;) {
-            while (i_ < b_.size() && isSpace(b_[i_])) ++i_;
+            const char* p = b_.data() + i_;
+            const char* const last = b_.data() + b_.size();
+            while (p != last && isSpace(*p)) ++p;
+            i_ = static_cast<std::size_t>(p - b_.data());
             if (!at("<!--")) return;
             const std::size_t end = b_.find("-->", i_ + 4);
             if (end == std::string_view::npos) return;  // left for value() to give up on
@@ -484,16 +487,15 @@ private:
         return true;
     }
 
-    // The text up to the closing tag, entities decoded; the reader stands after the tag.
-    // None when the text or its end lies outside the plain form. Text with entities is
-    // decoded into a buffer of the reader, valid until the next text is read.
-    std::optional<std::string_view> text(std::string_view closing) {
+    // The text up to the next '<', entities decoded, and the reader stands at the '<'; the
+    // caller takes the closing tag. None when the text lies outside the plain form. Text
+    // with entities is decoded into a buffer of the reader, valid until the next text.
+    std::optional<std::string_view> text() {
         const std::size_t lt = find('<', i_);
         if (upcoming('\r', nextReturn_) < lt) return std::nullopt;
         const bool entity = upcoming('&', nextAmpersand_) < lt;
         const std::string_view raw = b_.substr(i_, lt - i_);
         i_ = lt;
-        if (!accept(closing)) return std::nullopt;
         if (!entity) return raw;
         if (!decode(raw, decoded_)) return std::nullopt;
         return decoded_;
@@ -616,24 +618,24 @@ private:
     }
 
     bool string(Value& out) {
-        const std::optional<std::string_view> t = text("</string>");
-        if (!t) return false;
+        const std::optional<std::string_view> t = text();
+        if (!t || !accept("</string>")) return false;
         out.assignString(*t);
         return true;
     }
 
     bool integer(Value& out) {
-        const std::optional<std::string_view> t = text("</integer>");
+        const std::optional<std::string_view> t = text();
         long long v = 0;
-        if (!t || !parseInteger(*t, v)) return false;
+        if (!t || !accept("</integer>") || !parseInteger(*t, v)) return false;
         out = Value(v);
         return true;
     }
 
     bool real(Value& out) {
-        const std::optional<std::string_view> t = text("</real>");
+        const std::optional<std::string_view> t = text();
         double v = 0;
-        if (!t || !parseReal(*t, v)) return false;
+        if (!t || !accept("</real>") || !parseReal(*t, v)) return false;
         out = Value(v);
         return true;
     }
@@ -647,8 +649,8 @@ private:
             skipSpace();
             if (accept("</dict>")) break;
             if (!accept("<key>")) return false;
-            const std::optional<std::string_view> key = text("</key>");
-            if (!key) return false;
+            const std::optional<std::string_view> key = text();
+            if (!key || !accept("</key>")) return false;
             Value& entry = d.append(*key);
             skipSpace();
             if (!value(depth + 1, entry)) return false;
