@@ -461,16 +461,23 @@ private:
 
     // Skips white space and the comments between elements.
     void skipSpace() {
-        for (;;) {
-            const char* p = b_.data() + i_;
-            const char* const last = b_.data() + b_.size();
-            while (p != last && isSpace(*p)) ++p;
-            i_ = static_cast<std::size_t>(p - b_.data());
-            if (!at("<!--")) return;
+        skipBlanks();
+        if (at("<!--")) skipComments();
+    }
+    void skipBlanks() {
+        const char* p = b_.data() + i_;
+        const char* const end = b_.data() + b_.size();
+        while (p != end && isSpace(*p)) ++p;
+        i_ = static_cast<std::size_t>(p - b_.data());
+    }
+    // Comments and the white space between them, the reader standing at a comment.
+    void skipComments() {
+        do {
             const std::size_t end = b_.find("-->", i_ + 4);
             if (end == std::string_view::npos) return;  // left for value() to give up on
             i_ = end + 3;
-        }
+            skipBlanks();
+        } while (at("<!--"));
     }
     bool at(std::string_view token) const {
         return b_.size() - i_ >= token.size() && std::memcmp(b_.data() + i_, token.data(), token.size()) == 0;
