@@ -59,6 +59,13 @@ TEST(PropertyListDirect, EdgesOfThePlainFormReadAsLibplistReadsThem) {
         "<string>carriage\r\nreturn</string>",
         "<!-- before --><dict><!-- first --><key>k</key><!-- k --><string>v</string><!-- note --></dict>",
         "<array><string>a<!-- within -->b</string></array>",
+        "<array><array><string>a</string><array/><array><integer>1</integer></array><string>b</string></array>"
+        "<string>c</string><array><true/></array></array>",
+        "<dict><key>1</key><true/><key>2</key><true/><key>3</key><true/><key>4</key><true/><key>5</key><true/>"
+        "<key>6</key><true/><key>7</key><true/><key>8</key><true/><key>9</key><true/><key>2</key><false/></dict>",
+        "<!-- carriage\r return & ampersand --><array><string>a</string><!-- & \r --><string>b&amp;</string>"
+        "<string>c</string></array>",
+        "<array><string>&amp;&amp;</string><string>x</string><string>&#x41;</string></array>",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
@@ -77,6 +84,11 @@ TEST(PropertyListDirect, BrokenDocumentsReadAsLibplistReadsThem) {
         "<array><string>v</string>",
         "<integer>12x</integer>",
         "<unknown/>",
+        "<array><string >a</string></array>",
+        "<array><true></true></array>",
+        "<array><integer/></array>",
+        "<array><dictionary/></array>",
+        "<array><s>a</s></array>",
         "<string>&#0;</string>",
         "<string>&#X41;</string>",
         "<string>&#55357;</string>",
