@@ -470,8 +470,9 @@ private:
         while (p != end && isSpace(*p)) ++p;
         i_ = static_cast<std::size_t>(p - b_.data());
     }
-    // Comments and the white space between them, the reader standing at a comment.
-    void skipComments() {
+    // Comments and the white space between them, the reader standing at a comment. Rare,
+    // so kept out of line: skipSpace() then stays small enough to inline into the loops.
+    [[gnu::noinline]] void skipComments() {
         do {
             const std::size_t end = b_.find("-->", i_ + 4);
             if (end == std::string_view::npos) return;  // left for value() to give up on
@@ -676,11 +677,8 @@ private:
             if (accept("</array>")) break;
             if (!value(depth + 1, read.emplace_back())) return false;
         }
-        Array a;
-        a.reserve(read.size());
-        std::move(read.begin(), read.end(), std::back_inserter(a));
+        out = Value(Array(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end())));
         read.clear();
-        out = Value(std::move(a));
         return true;
     }
 
