@@ -285,7 +285,8 @@ bool PanePlugInMgr::setupTeskUIControlsControlDictionaryOutputDictionaryBundle(
             SystemLog::logf("###Error: pane \"%s\" names the description key \"%s\", which does not exist",
                             bundle ? bundle->path().c_str() : "", key.c_str());
         }
-        control->setControlDictionaryPluginBundle(description ? *description : Dict(), bundle);
+        static const Dict noDescription;
+        control->setControlDictionaryPluginBundle(description ? *description : noDescription, bundle);
         control->updateControl();
         control->setToolTip("");
         (*outputDictionary)[key] = control;
