@@ -101,10 +101,12 @@ public:
             if (!skipPast("?>", "")) return false;
             skipSpace();
         }
+        if (!skipComments()) return false;
         if (skip("<!DOCTYPE")) {
             if (!skipPast(">", "[<")) return false;
             skipSpace();
         }
+        if (!skipComments()) return false;
         if (!tag("<plist") || !fill(1) || (b_[i_] != ' ' && b_[i_] != '>')) return false;
         if (!skipPast(">", "<") || b_[i_ - 2] == '/') return false;
         if (!value(out, 0)) return false;
@@ -152,6 +154,18 @@ private:
         if (!fill(s.size())) return false;
         if (b_.compare(i_, s.size(), s) != 0) return false;
         i_ += s.size();
+        return true;
+    }
+    // Moves past the comments ahead and the white space after each; false at a comment
+    // with "--" inside or without an end. A comment's bytes count as text.
+    bool skipComments() {
+        while (skip("<!--")) {
+            const std::size_t from = i_;
+            if (!skipPast("--", "") || !fill(1) || b_[i_] != '>') return false;
+            ++i_;
+            cost_ += i_ - from;
+            skipSpace();
+        }
         return true;
     }
     // Moves past the next end; false when one of refused comes first or there is none.

@@ -404,6 +404,16 @@ TEST(DeviceData, ParseReadsEveryListAsThePropertyListLayer) {
     lists.push_back(head + nested + tail);
     lists.push_back(head + "<array/>" + tail + "junk");
     lists.push_back("<plist version=\"1.0\"><array><true/></array></plist>");
+    // Comments before and after the document type, and ones the reader leaves to the layer.
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string doctype = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n";
+    const std::string plist = "<plist version=\"1.0\">\n<array><string>x</string></array>" + tail;
+    for (const char* comment : {"<!-- a\n  b -->\n", "<!---->", "<!-- a - b -->", "<!-- a -- b -->", "<!-- a --->",
+                                "<!-- open"}) {
+        lists.push_back(declaration + comment + doctype + comment + plist);
+        lists.push_back(declaration + doctype + comment + "\n" + comment + plist);
+    }
+    lists.push_back("<!-- first -->" + declaration + doctype + plist);
     lists.push_back(head + "<array>" + rows + "</array>" + tail);
     for (const std::string& list : lists) {
         SCOPED_TRACE(list.substr(0, 300));
