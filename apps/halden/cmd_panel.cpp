@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "JsonText.h"
 #include "JsonValue.h"
 #include "PanelHost.h"
 #include "PanelRun.h"
@@ -311,12 +312,12 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
                                          std::shared_ptr<void>(bundle)})
         cli::leaveToProcess(std::move(object));
     if (commandOutput) {
-        std::cout << commandOutput->dump(2) << "\n";
+        std::cout << indentedJson(*commandOutput) << "\n";
         return std::cout.flush() ? 0 : 1;
     }
 
     if (afterSave) {
-        std::cout << afterSave(*host, *panel, *presenter).dump(2) << "\n";
+        std::cout << indentedJson(afterSave(*host, *panel, *presenter)) << "\n";
         return std::cout.flush() ? 0 : 1;
     }
     json out = {{"ppd", ppdJson(host->ppdFile())},
@@ -326,7 +327,7 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
                 {"lp", apphost::lpLine(host->ppdFile(), host->settings())}};
     if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
-    std::cout << out.dump(2) << "\n";
+    std::cout << indentedJson(out) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
 
