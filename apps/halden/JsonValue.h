@@ -26,7 +26,11 @@ inline nlohmann::ordered_json scalarJson(const Value& value) {
 inline nlohmann::ordered_json nestedJson(const Value& value) {
     if (const Dict* dict = value.dict()) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
-        for (const auto& [key, entry] : *dict) out[key] = nestedJson(entry);
+        // A dictionary's keys are unique: each member goes at the end, in room made for all
+        // of them (a member list that grows copies its members, their keys being constant).
+        auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
+        members.reserve(dict->size());
+        for (const auto& [key, entry] : *dict) members.emplace_back(key, nestedJson(entry));
         return out;
     }
     if (const Array* array = value.array()) {

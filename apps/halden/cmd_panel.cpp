@@ -320,11 +320,15 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
         std::cout << indentedJson(afterSave(*host, *panel, *presenter)) << "\n";
         return std::cout.flush() ? 0 : 1;
     }
-    json out = {{"ppd", ppdJson(host->ppdFile())},
-                {"settings", settingsJson(host->settings())},
-                {"alerts", alertsJson(*presenter)},
-                {"conflicts", conflictsJson(*panel)},
-                {"lp", apphost::lpLine(host->ppdFile(), host->settings())}};
+    // Room for every member first: a member list that grows copies the members it holds,
+    // settings and lp line included, as their keys cannot be moved.
+    json out = json::object();
+    out.get_ref<json::object_t&>().reserve(7);
+    out["ppd"] = ppdJson(host->ppdFile());
+    out["settings"] = settingsJson(host->settings());
+    out["alerts"] = alertsJson(*presenter);
+    out["conflicts"] = conflictsJson(*panel);
+    out["lp"] = apphost::lpLine(host->ppdFile(), host->settings());
     if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
     std::cout << indentedJson(out) << "\n";
