@@ -287,7 +287,8 @@ private:
     std::shared_ptr<Bundle> bundle_;
     Array popupButtonArray_;
     std::vector<std::string> disableForPDE_;
-    Array theArray;
+    // The choices of the description the control was last built from.
+    const Array& theArray() const { return built_->description.choices; }
     std::vector<std::string> theNameOfEnabledKey;
     std::vector<std::string> theNameOfDisabledKey;
 

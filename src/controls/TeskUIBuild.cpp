@@ -102,7 +102,6 @@ void TeskUI::controlRemoveAll() {
     options_text.clear();
     popupButtonArray_.clear();
     disableForPDE_.clear();
-    theArray.clear();
     popupChoices_.clear();
     value_.reset();
     old_value.reset();
@@ -117,7 +116,6 @@ void TeskUI::readDescription(const std::string& paneName) {
     teskcokeyword = d.coKeyword;
     built_ = description_;
     rules_ = d.rules;
-    theArray = d.choices;
     refreshPopupChoices();
     disableForPDE_ = d.disableForPDE;
 
@@ -139,10 +137,10 @@ void TeskUI::readDescription(const std::string& paneName) {
 
     options_key.clear();
     options_text.clear();
-    bool keepsOptions = (kind_ == ControlKind::Slider && !theArray.empty()) ||
-                        (kind_ == ControlKind::PopupButton && theArray.size() == 2);
+    bool keepsOptions = (kind_ == ControlKind::Slider && !theArray().empty()) ||
+                        (kind_ == ControlKind::PopupButton && theArray().size() == 2);
     if (keepsOptions) {
-        for (const auto& entry : theArray) {
+        for (const auto& entry : theArray()) {
             options_key.push_back(choiceOf(entry).value_or(""));
             options_text.push_back(choiceTextOf(entry).value_or(""));
         }
@@ -308,7 +306,7 @@ double TeskUI::getControlHeight() const {
     } else if (kind_ == ControlKind::PopupButton || kind_ == ControlKind::Slider) {
         height = hasText ? 48 : 24;
     } else if (kind_ == ControlKind::RadioButton) {
-        height = 20.0 * static_cast<double>(theArray.size()) + (hasText ? 24 : 0);
+        height = 20.0 * static_cast<double>(theArray().size()) + (hasText ? 24 : 0);
     } else if (kind_ == ControlKind::DatePicker) {
         height = title && title->empty() ? 179 : 203;
     }

@@ -260,14 +260,14 @@ void TeskUI::buildRadio(const Metrics& m, double top) {
         icon_group = bundleImage(teskkeyword + "_" + desc().plainDefault.value_or(""));
         icon_imageview_group = addImageView(icon_group, ui::Rect(0, top - 24, 24, 24));
     }
-    auto n = static_cast<long>(theArray.size());
+    auto n = static_cast<long>(theArray().size());
     radioButton = std::make_shared<ui::ButtonCell>("radioButton", ui::ButtonType::Radio);
     double h = 24.0 * static_cast<double>(n);
     radioButtonMatrix = std::make_shared<ui::Matrix>(ui::Rect(24, top - h - m.rowOff, m.W - 24, h), ui::MatrixMode::Radio,
                                                      radioButton, n, 1);
     const auto& cells = radioButtonMatrix->cells();
-    for (std::size_t i = 0; i < cells.size() && i < theArray.size(); ++i) {
-        cells[i]->setTitle(localized(choiceTextOf(theArray[i]).value_or("")));
+    for (std::size_t i = 0; i < cells.size() && i < theArray().size(); ++i) {
+        cells[i]->setTitle(localized(choiceTextOf(theArray()[i]).value_or("")));
     }
     radioButtonMatrix->setTarget(std::static_pointer_cast<ui::ActionTarget>(self()));
     radioButtonMatrix->setAction("radioButtonAction:");
@@ -310,8 +310,8 @@ void TeskUI::buildPopup(const Metrics& m, double top) {
         for (const auto& pair : popupButtonArray_) titles.push_back(textOf(pair[0]).value_or(""));
         rebuildPopupItems(titles, isEnableIcon);
     } else {
-        for (std::size_t i = 0; i < theArray.size(); ++i) {
-            const Value& entry = theArray[i];
+        for (std::size_t i = 0; i < theArray().size(); ++i) {
+            const Value& entry = theArray()[i];
             auto title = choiceTextOf(entry);
             if ((!title || title->empty()) && entry.dict() && entry.dict()->contains("separator")) {
                 popupButton->addSeparator();

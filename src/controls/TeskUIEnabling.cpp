@@ -98,8 +98,8 @@ void TeskUI::setEnabledByDictionary(const Dict& enabledByChoice) {
 void TeskUI::disableForPDE() {
     if (!radioButtonMatrix || disableForPDE_.empty()) return;
     const auto& cells = radioButtonMatrix->cells();
-    for (std::size_t i = 0; i < cells.size() && i < theArray.size(); ++i) {
-        auto choice = choiceOf(theArray[i]);
+    for (std::size_t i = 0; i < cells.size() && i < theArray().size(); ++i) {
+        auto choice = choiceOf(theArray()[i]);
         if (choice && std::find(disableForPDE_.begin(), disableForPDE_.end(), *choice) != disableForPDE_.end()) {
             cells[i]->setEnabled(false);
         }

@@ -56,7 +56,7 @@ void TeskUI::addPopupButtonArray(const Array& pairs) {
         return;
     }
     Array list;
-    for (const auto& entry : theArray) {
+    for (const auto& entry : theArray()) {
         auto choice = choiceOf(entry);
         if (!choice) continue;
         list.push_back(Array{Value(localized(choiceTextOf(entry).value_or(""))), Value(*choice)});
@@ -79,7 +79,7 @@ void TeskUI::removePopupButtonArray(const Array& keywords) {
         if (auto s = textOf(k)) removed.push_back(*s);
     }
     Array list;
-    for (const auto& entry : theArray) {
+    for (const auto& entry : theArray()) {
         auto choice = choiceOf(entry);
         if (!choice || std::find(removed.begin(), removed.end(), *choice) != removed.end()) continue;
         list.push_back(Array{Value(localized(choiceTextOf(entry).value_or(""))), Value(*choice)});

@@ -71,8 +71,8 @@ void TeskUI::setControlDictionaryPluginBundle(const Dict& description, std::shar
 void TeskUI::setControlDictionary(const Dict& description) { takeDescription(description); }
 
 const Value* TeskUI::choiceAt(std::size_t index) const {
-    if (index >= theArray.size()) return nullptr;
-    return &theArray[index];
+    if (index >= theArray().size()) return nullptr;
+    return &theArray()[index];
 }
 
 std::string TeskUI::localized(const std::string& key) const {
@@ -139,7 +139,7 @@ void TeskUI::refreshPopupChoices() {
     if (!popupButtonArray_.empty()) {
         for (const auto& pair : popupButtonArray_) popupChoices_.push_back(textOf(pair[1]));
     } else {
-        for (const auto& entry : theArray) popupChoices_.push_back(choiceOf(entry));
+        for (const auto& entry : theArray()) popupChoices_.push_back(choiceOf(entry));
     }
 }
 
@@ -322,7 +322,7 @@ std::optional<std::string> TeskUI::getOptionText(const std::string& keyword) con
     bool popup = kind_ == ControlKind::PopupButton;
     if (!popup && kind_ != ControlKind::RadioButton) return std::nullopt;
     std::optional<std::string> found;
-    for (const auto& entry : theArray) {
+    for (const auto& entry : theArray()) {
         if (choiceOf(entry) != keyword) continue;
         found = choiceTextOf(entry);
         if (popup) return found;
