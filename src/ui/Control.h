@@ -138,6 +138,7 @@ class Control : public View {
 public:
     explicit Control(Rect frame = {}, std::shared_ptr<Cell> cell = nullptr);
     std::string className() const override { return "Control"; }
+    Control* asControl() final { return this; }
 
     const std::shared_ptr<Cell>& cell() const { return cell_; }
     void setCell(std::shared_ptr<Cell> cell);

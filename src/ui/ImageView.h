@@ -31,6 +31,7 @@ class Box : public View {
 public:
     explicit Box(Rect frame = {});
     std::string className() const override { return "Box"; }
+    Box* asBox() final { return this; }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) {
         title_ = std::move(title);

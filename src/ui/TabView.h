@@ -52,6 +52,7 @@ class TabView : public View {
 public:
     explicit TabView(Rect frame = {}) : View(frame) {}
     std::string className() const override { return "TabView"; }
+    TabView* asTabView() final { return this; }
 
     const std::vector<std::shared_ptr<TabViewItem>>& tabViewItems() const { return items_; }
     long numberOfTabViewItems() const { return static_cast<long>(items_.size()); }

@@ -17,6 +17,9 @@
 
 namespace halden::ui {
 
+class Box;
+class Control;
+class TabView;
 class Window;
 
 enum class FocusRingType { Default, None, Exterior };
@@ -31,6 +34,11 @@ public:
     // The class name as window descriptions and searches by class see it ("View",
     // "Button", ...). Subclasses outside the layer answer their own name.
     virtual std::string className() const { return "View"; }
+    // The view as a control, a box or a tab view when it is one (of any subclass), else
+    // null: what a dynamic cast answers, without walking the class tree.
+    virtual Control* asControl() { return nullptr; }
+    virtual Box* asBox() { return nullptr; }
+    virtual TabView* asTabView() { return nullptr; }
 
     const Rect& frame() const { return frame_; }
     virtual void setFrame(const Rect& frame) {

@@ -147,15 +147,15 @@ private:
         view->setIdentifier(d["identifier"].stringValue());
         view->setToolTip(d["toolTip"].stringValue());
         if (auto outlet = d["outlet"].string()) bindings_.push_back({*outlet, view, nullptr});
-        if (auto control = std::dynamic_pointer_cast<Control>(view)) {
+        if (Control* control = view->asControl()) {
             if (!configureControl(*control, d)) return nullptr;
         }
-        if (auto box = std::dynamic_pointer_cast<Box>(view)) {
+        if (Box* box = view->asBox()) {
             box->setTitle(d["title"].stringValue());
             if (!addSubviews(*box->contentView(), d["subviews"])) return nullptr;
             return view;
         }
-        if (auto tabs = std::dynamic_pointer_cast<TabView>(view)) {
+        if (TabView* tabs = view->asTabView()) {
             if (!configureTabs(*tabs, d)) return nullptr;
         }
         if (!addSubviews(*view, d["subviews"])) return nullptr;

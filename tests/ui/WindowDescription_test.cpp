@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bundle.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/OutlineView.h"
+#include "ui/TabView.h"
 #include "ui/Matrix.h"
 #include "ui/Presenter.h"
 #include "ui/TextField.h"
@@ -162,6 +166,31 @@ TEST_F(WindowDescriptionTest, BuildsRegisteredClassesTabsAndColumns) {
         [](const View& v) { return v.className() == "Caption"; }));
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->awoken);
+}
+
+// The building takes a view as a control, a box or a tab view by what it is, subclasses
+// included, as a dynamic cast would.
+TEST(ViewKinds, EachViewAnswersWhatItIs) {
+    struct Case {
+        std::shared_ptr<View> view;
+        bool control, box, tabView;
+    };
+    const Case cases[] = {
+        {std::make_shared<View>(), false, false, false},
+        {std::make_shared<Button>(), true, false, false},
+        {std::make_shared<SecureTextField>(), true, false, false},
+        {std::make_shared<OutlineView>(), true, false, false},
+        {std::make_shared<ImageView>(), true, false, false},
+        {std::make_shared<Box>(), false, true, false},
+        {std::make_shared<TabView>(), false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view->className());
+        EXPECT_EQ(c.view->asControl(), dynamic_cast<Control*>(c.view.get()));
+        EXPECT_EQ(c.view->asControl() != nullptr, c.control);
+        EXPECT_EQ(c.view->asBox() != nullptr, c.box);
+        EXPECT_EQ(c.view->asTabView() != nullptr, c.tabView);
+    }
 }
 
 }  // namespace
