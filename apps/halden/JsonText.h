@@ -2,6 +2,8 @@
 // through the escaping: the commands print settings and lp lines of many kilobytes.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -10,13 +12,17 @@ namespace halden::cli {
 
 namespace jsontext {
 
-// Whether dump() writes the text as it is between its quotes: printable ASCII without
-// a quote or a backslash.
+// The bytes dump() writes as they are between quotes: printable ASCII but the quote and
+// the backslash.
+inline constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Whether dump() writes the text as it is between its quotes.
 inline bool needsNoEscape(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return kPlainBytes[c]; });
 }
 
 template <class Json>
