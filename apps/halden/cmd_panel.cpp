@@ -45,7 +45,6 @@
 #include <vector>
 
 #include "Commands.h"
-#include "JsonText.h"
 #include "JsonValue.h"
 #include "PanelHost.h"
 #include "PanelRun.h"
@@ -312,12 +311,12 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
                                          std::shared_ptr<void>(bundle)})
         cli::leaveToProcess(std::move(object));
     if (commandOutput) {
-        std::cout << indentedJson(*commandOutput) << "\n";
+        std::cout << commandOutput->dump(2) << "\n";
         return std::cout.flush() ? 0 : 1;
     }
 
     if (afterSave) {
-        std::cout << indentedJson(afterSave(*host, *panel, *presenter)) << "\n";
+        std::cout << afterSave(*host, *panel, *presenter).dump(2) << "\n";
         return std::cout.flush() ? 0 : 1;
     }
     // Room for every member first: a member list that grows copies the members it holds,
@@ -331,7 +330,7 @@ int halden::cli::runPanel(const PanelOptions& o, const AfterChanges& afterChange
     out["lp"] = apphost::lpLine(host->ppdFile(), host->settings());
     if (!o.favorite.empty()) out["favorite"] = cli::favoriteJson(*panel);
     if (o.summary) out["summary"] = nestedJson(summary);
-    std::cout << indentedJson(out) << "\n";
+    std::cout << out.dump(2) << "\n";
     return std::cout.flush() ? 0 : 1;
 }
 
